@@ -1,0 +1,243 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#ifndef QUORVEX_CONTENT_DIR
+#error "QUORVEX_CONTENT_DIR must name the default content folder (set in app/CMakeLists.txt)"
+#endif
+
+namespace Quorvex {
+
+namespace {
+
+constexpr std::string_view kProgram = "quorvex";
+constexpr std::string_view kDataFolderName = "quorvex";
+
+// Applies a flag's value to the options; returns what is wrong with the value, if anything.
+using Apply = std::optional<std::string> (*)(std::string_view value, LaunchOptions& options);
+
+struct Flag {
+  std::string_view name;
+  std::string_view valueName;  // empty for a flag that takes no value
+  std::string_view description;
+  Apply apply;  // null for --help
+};
+
+// Quotes a value typed by the user for an error message, keeping the message on one line.
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    out += control ? '?' : c;
+  }
+  out += "'";
+  return out;
+}
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::string> applyHeadless(std::string_view /*value*/, LaunchOptions& options) {
+  options.headless = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyFrames(std::string_view value, LaunchOptions& options) {
+  const auto frames = parseNumber<int>(value);
+  if (!frames || *frames <= 0) {
+    return "--frames expects a positive whole number, got " + quoted(value);
+  }
+  options.frames = *frames;
+  return std::nullopt;
+}
+
+std::optional<std::string> applySeed(std::string_view value, LaunchOptions& options) {
+  const auto seed = parseNumber<std::uint32_t>(value);
+  if (!seed) {
+    return "--seed expects a whole number from 0 to " +
+           std::to_string(std::numeric_limits<std::uint32_t>::max()) + ", got " + quoted(value);
+  }
+  options.seed = *seed;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyTrace(std::string_view value, LaunchOptions& options) {
+  options.traceFile = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyDataDir(std::string_view value, LaunchOptions& options) {
+  options.dataDir = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyContent(std::string_view value, LaunchOptions& options) {
+  options.contentDir = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyScript(std::string_view value, LaunchOptions& options) {
+  options.scriptFile = value;
+  return std::nullopt;
+}
+
+constexpr std::array kFlags{
+    Flag{"--headless", "",
+         "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless},
+    Flag{"--frames", "N", "frames to run when headless (default 300, 5 s at 60 fps)", applyFrames},
+    Flag{"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)", applySeed},
+    Flag{"--trace", "FILE", "write one JSON line per notable event to FILE", applyTrace},
+    Flag{"--data-dir", "PATH",
+         "folder of saved progress (default $XDG_DATA_HOME/quorvex, else "
+         "$HOME/.local/share/quorvex)",
+         applyDataDir},
+    Flag{"--content", "PATH", "folder of the game's content files (default: content/ of the source tree)",
+         applyContent},
+    Flag{"--script", "FILE", "play the input scripted in FILE", applyScript},
+    Flag{"--help", "", "print this help and exit", nullptr},
+};
+
+const Flag* findFlag(std::string_view name) {
+  const auto* found =
+      std::find_if(kFlags.begin(), kFlags.end(), [name](const Flag& flag) { return flag.name == name; });
+  return found == kFlags.end() ? nullptr : found;
+}
+
+CommandLine::Result failure(std::string what) {
+  CommandLine::Result result;
+  result.status = CommandLine::Status::Error;
+  result.error = std::string(kProgram) + ": " + std::move(what);
+  return result;
+}
+
+}  // namespace
+
+CommandLine::CommandLine() : CommandLine(processEnvironment, QUORVEX_CONTENT_DIR) {}
+
+CommandLine::CommandLine(Environment environment, std::filesystem::path defaultContentDir)
+    : environment_(std::move(environment)), defaultContentDir_(std::move(defaultContentDir)) {}
+
+CommandLine::Result CommandLine::parse(std::span<const std::string> args) const {
+  Result result;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("-")) {
+      return failure("unexpected argument " + quoted(arg) + " (try --help)");
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    const Flag* const flag = findFlag(name);
+    if (flag == nullptr) {
+      return failure("unknown flag " + quoted(name) + " (try --help)");
+    }
+
+    std::string_view value;
+    if (flag->valueName.empty()) {
+      if (equals != std::string_view::npos) {
+        return failure(std::string(flag->name) + " takes no value");
+      }
+    } else if (equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+      value = args[++i];
+    }
+    if (!flag->valueName.empty() && value.empty()) {
+      return failure(std::string(flag->name) + " needs a value: " + std::string(flag->name) + " " +
+                     std::string(flag->valueName));
+    }
+
+    if (flag->apply == nullptr) {
+      result.status = Status::Help;
+      return result;
+    }
+    if (auto problem = flag->apply(value, result.options)) {
+      return failure(std::move(*problem));
+    }
+  }
+
+  // An empty value is refused above, so an empty folder here means the flag was not given.
+  if (result.options.dataDir.empty()) {
+    auto dataDir = defaultDataDir();
+    if (!dataDir) {
+      return failure("no folder for saved progress: set XDG_DATA_HOME or HOME, or pass --data-dir PATH");
+    }
+    result.options.dataDir = std::move(*dataDir);
+  }
+  if (result.options.contentDir.empty()) {
+    result.options.contentDir = defaultContentDir_;
+  }
+  return result;
+}
+
+std::optional<int> CommandLine::parse(int argc, const char* const* argv, LaunchOptions& options,
+                                      std::ostream& out, std::ostream& err) const {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + std::max(argc, 0));
+  Result result = parse(args);
+  switch (result.status) {
+    case Status::Run:
+      options = std::move(result.options);
+      return std::nullopt;
+    case Status::Help:
+      out << helpText();
+      return 0;
+    case Status::Error:
+      err << result.error << '\n';
+      return kUsageError;
+  }
+  return kUsageError;
+}
+
+std::string CommandLine::helpText() {
+  std::size_t width = 0;
+  for (const Flag& flag : kFlags) {
+    width = std::max(width, flag.name.size() + 1 + flag.valueName.size());
+  }
+  std::string text = "Usage: " + std::string(kProgram) + " [FLAG]...\n";
+  text += "Flags take their value as the next argument or after '=' (--seed 7, --seed=7).\n";
+  for (const Flag& flag : kFlags) {
+    std::string usage(flag.name);
+    if (!flag.valueName.empty()) {
+      usage += " ";
+      usage += flag.valueName;
+    }
+    usage.resize(width, ' ');
+    text += "  " + usage + "  " + std::string(flag.description) + "\n";
+  }
+  return text;
+}
+
+std::optional<std::string> CommandLine::processEnvironment(const std::string& name) {
+  const char* const value = std::getenv(name.c_str());
+  if (value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+std::optional<std::filesystem::path> CommandLine::defaultDataDir() const {
+  // Following the XDG base directory rules, an empty or relative XDG_DATA_HOME is ignored.
+  if (const auto xdg = environment_("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+    return std::filesystem::path(*xdg) / kDataFolderName;
+  }
+  if (const auto home = environment_("HOME"); home && !home->empty()) {
+    return std::filesystem::path(*home) / ".local" / "share" / kDataFolderName;
+  }
+  return std::nullopt;
+}
+
+}  // namespace Quorvex

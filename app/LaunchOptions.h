@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace Quorvex {
+
+// How the game was asked to run, as read from the command line by CommandLine.
+struct LaunchOptions {
+  static constexpr int kDefaultFrames = 300;  // 5 s at 60 fps
+
+  bool headless = false;
+  int frames = kDefaultFrames;  // frames to run when headless, always positive
+  std::uint32_t seed = 1;
+  std::filesystem::path traceFile{};   // empty: no trace
+  std::filesystem::path dataDir{};     // where the preference store and reports live
+  std::filesystem::path contentDir{};  // root of the game's content files
+  std::filesystem::path scriptFile{};  // empty: no scripted input
+
+  bool operator==(const LaunchOptions&) const = default;
+};
+
+}  // namespace Quorvex

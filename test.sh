@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds build/debug with the address and undefined-behaviour sanitisers and runs every test.
+# Extra arguments go to ctest, e.g. ./test.sh -R Tween
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+source tools/deps.sh
+quorvex_ensure_deps
+
+jobs="$(nproc)"
+build=build/debug
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:print_summary=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1:print_summary=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}"
+
+exec ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,238 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Quorvex {
+
+void PrintTo(const LaunchOptions& o, std::ostream* os) {
+  *os << "{headless=" << o.headless << " frames=" << o.frames << " seed=" << o.seed
+      << " trace=" << o.traceFile << " dataDir=" << o.dataDir << " contentDir=" << o.contentDir
+      << " script=" << o.scriptFile << "}";
+}
+
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+const std::filesystem::path kContent = "/src/quorvex/content";
+const std::filesystem::path kHomeData = "/home/tester/.local/share/quorvex";
+const Env kHomeOnly = {{"HOME", "/home/tester"}};
+
+CommandLine commandLine(const Env& env) {
+  return {[env](const std::string& name) -> std::optional<std::string> {
+            const auto found = env.find(name);
+            if (found == env.end()) {
+              return std::nullopt;
+            }
+            return found->second;
+          },
+          kContent};
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string out;
+  for (const auto& arg : args) {
+    out += (out.empty() ? "" : " ") + arg;
+  }
+  return out;
+}
+
+// Runs the argv entry point the way main() does.
+struct ArgvRun {
+  std::optional<int> exit;
+  LaunchOptions options;
+  std::string out;
+  std::string err;
+};
+
+ArgvRun runArgv(const CommandLine& cl, const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"quorvex"};
+  for (const auto& arg : args) {
+    argv.push_back(arg.c_str());
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  ArgvRun run;
+  run.exit = cl.parse(static_cast<int>(argv.size()), argv.data(), run.options, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+struct GoodCase {
+  std::vector<std::string> args;
+  LaunchOptions expected;
+};
+
+TEST(CommandLineTest, AcceptsGoodCommandLines) {
+  const std::vector<GoodCase> cases = {
+      {{}, {.dataDir = kHomeData, .contentDir = kContent}},
+      {{"--headless"}, {.headless = true, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--frames", "120"}, {.frames = 120, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--frames=1"}, {.frames = 1, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--frames", "2147483647"}, {.frames = 2147483647, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--seed", "0"}, {.seed = 0, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--seed=4294967295"}, {.seed = 4294967295U, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--seed", "3", "--seed", "9"}, {.seed = 9, .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--trace", "run.jsonl"}, {.traceFile = "run.jsonl", .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--trace=a=b.jsonl"}, {.traceFile = "a=b.jsonl", .dataDir = kHomeData, .contentDir = kContent}},
+      {{"--data-dir", "/tmp/save"}, {.dataDir = "/tmp/save", .contentDir = kContent}},
+      {{"--content=/opt/content"}, {.dataDir = kHomeData, .contentDir = "/opt/content"}},
+      {{"--script", "taps.json"}, {.dataDir = kHomeData, .contentDir = kContent, .scriptFile = "taps.json"}},
+      {{"--headless", "--frames=600", "--seed", "42", "--trace", "t.jsonl", "--data-dir=/d", "--content",
+        "/c", "--script=s.json"},
+       {.headless = true,
+        .frames = 600,
+        .seed = 42,
+        .traceFile = "t.jsonl",
+        .dataDir = "/d",
+        .contentDir = "/c",
+        .scriptFile = "s.json"}},
+  };
+  const CommandLine cl = commandLine(kHomeOnly);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const auto result = cl.parse(c.args);
+    ASSERT_EQ(result.status, CommandLine::Status::Run) << result.error;
+    EXPECT_EQ(result.options, c.expected);
+
+    const ArgvRun run = runArgv(cl, c.args);
+    EXPECT_EQ(run.exit, std::nullopt);
+    EXPECT_EQ(run.options, c.expected);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string named;  // what the message must name
+};
+
+TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
+  const std::vector<BadCase> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"--bogus=1"}, "--bogus"},
+      {{"-x"}, "-x"},
+      {{"level3"}, "level3"},
+      {{"--headless=yes"}, "--headless"},
+      {{"--help=1"}, "--help"},
+      {{"--frames"}, "--frames"},
+      {{"--frames="}, "--frames"},
+      {{"--frames", "--headless"}, "--frames"},
+      {{"--frames", "abc"}, "--frames"},
+      {{"--frames", "0"}, "--frames"},
+      {{"--frames", "-5"}, "--frames"},
+      {{"--frames", "2147483648"}, "--frames"},
+      {{"--frames", "12x"}, "--frames"},
+      {{"--frames", " 5"}, "--frames"},
+      {{"--frames=+5"}, "--frames"},
+      {{"--frames", "1.5"}, "--frames"},
+      {{"--frames", "1\n2"}, "--frames"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed=seven"}, "--seed"},
+      {{"--seed"}, "--seed"},
+      {{"--trace"}, "--trace"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--content", "--headless"}, "--content"},
+      {{"--script"}, "--script"},
+      {{"--headless", "--frames", "10", "--seed", "x"}, "--seed"},
+  };
+  const CommandLine cl = commandLine(kHomeOnly);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const auto result = cl.parse(c.args);
+    ASSERT_EQ(result.status, CommandLine::Status::Error);
+    EXPECT_TRUE(result.error.starts_with("quorvex: ")) << result.error;
+    EXPECT_NE(result.error.find(c.named), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+
+    const ArgvRun run = runArgv(cl, c.args);
+    EXPECT_EQ(run.exit, CommandLine::kUsageError);
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_EQ(run.err, result.error + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+struct EnvCase {
+  const char* what;
+  Env env;
+  std::optional<std::filesystem::path> dataDir;  // nothing: no data folder can be found
+};
+
+TEST(CommandLineTest, DefaultDataFolderFollowsTheEnvironment) {
+  const std::vector<EnvCase> cases = {
+      {"XDG_DATA_HOME wins over HOME", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/tester"}}, "/xdg/quorvex"},
+      {"XDG_DATA_HOME alone", {{"XDG_DATA_HOME", "/xdg"}}, "/xdg/quorvex"},
+      {"HOME alone", kHomeOnly, kHomeData},
+      {"empty XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/tester"}}, kHomeData},
+      {"relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/tester"}}, kHomeData},
+      {"neither", {}, std::nullopt},
+      {"empty HOME", {{"HOME", ""}}, std::nullopt},
+      {"relative XDG_DATA_HOME and no HOME", {{"XDG_DATA_HOME", "rel"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandLine cl = commandLine(c.env);
+    const auto result = cl.parse(std::vector<std::string>{});
+    if (c.dataDir) {
+      ASSERT_EQ(result.status, CommandLine::Status::Run) << result.error;
+      EXPECT_EQ(result.options.dataDir, *c.dataDir);
+    } else {
+      ASSERT_EQ(result.status, CommandLine::Status::Error);
+      EXPECT_NE(result.error.find("--data-dir"), std::string::npos) << result.error;
+      EXPECT_EQ(runArgv(cl, {}).exit, CommandLine::kUsageError);
+    }
+    const auto given = cl.parse(std::vector<std::string>{"--data-dir", "/given"});
+    ASSERT_EQ(given.status, CommandLine::Status::Run) << given.error;
+    EXPECT_EQ(given.options.dataDir, "/given");
+  }
+}
+
+TEST(CommandLineTest, HelpGoesToStandardOutputAndExitsZero) {
+  const CommandLine cl = commandLine(kHomeOnly);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"--frames", "10", "--help"}}) {
+    SCOPED_TRACE(joined(args));
+    EXPECT_EQ(cl.parse(args).status, CommandLine::Status::Help);
+    const ArgvRun run = runArgv(cl, args);
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.out, CommandLine::helpText());
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(CommandLineTest, HelpListsEveryFlagOnOneLine) {
+  const std::string help = CommandLine::helpText();
+  for (const char* flag : {"--headless", "--frames N", "--seed N", "--trace FILE", "--data-dir PATH",
+                           "--content PATH", "--script FILE", "--help"}) {
+    SCOPED_TRACE(flag);
+    std::istringstream lines(help);
+    int mentions = 0;
+    const std::string prefix = std::string("  ") + flag + " ";
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(prefix)) {
+        ++mentions;
+        EXPECT_NE(line.find_first_not_of(' ', prefix.size()), std::string::npos)
+            << "no description: " << line;
+      }
+    }
+    EXPECT_EQ(mentions, 1);
+  }
+}
+
+TEST(CommandLineTest, DefaultContentIsTheSourceTreeContentFolder) {
+  const auto result = CommandLine{}.parse(std::vector<std::string>{"--data-dir", "/d"});
+  ASSERT_EQ(result.status, CommandLine::Status::Run) << result.error;
+  EXPECT_EQ(result.options.contentDir, std::filesystem::path(QUORVEX_SOURCE_DIR) / "content");
+}
+
+}  // namespace
+}  // namespace Quorvex

@@ -1,0 +1,49 @@
+# Debian packages the project needs to build, test and run. Sourced by test.sh and play.sh.
+# quorvex_ensure_deps installs what is missing when run as root; otherwise it prints the
+# apt-get line to run and returns 1.
+
+QUORVEX_DEPS=(
+  # libraries
+  libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libopenal-dev nlohmann-json3-dev
+  libsqlite3-dev libimgui-dev libstb-dev libglm-dev
+  # font, software OpenGL, virtual display, sound measurement
+  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev xvfb xauth sox
+  # build tools
+  cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config
+)
+
+# Prints the packages of QUORVEX_DEPS that dpkg does not report as installed, one per line.
+quorvex_missing_deps() {
+  local pkg status
+  for pkg in "${QUORVEX_DEPS[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
+    if [[ "$status" != "installed" ]]; then
+      echo "$pkg"
+    fi
+  done
+}
+
+quorvex_ensure_deps() {
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "quorvex: dpkg-query not found; install these packages by hand: ${QUORVEX_DEPS[*]}" >&2
+    return 1
+  fi
+  local missing
+  mapfile -t missing < <(quorvex_missing_deps)
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "quorvex: missing packages; install them with:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+  echo "quorvex: installing ${missing[*]}" >&2
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  mapfile -t missing < <(quorvex_missing_deps)
+  if ((${#missing[@]} != 0)); then
+    echo "quorvex: still missing after install: ${missing[*]}" >&2
+    return 1
+  fi
+}
