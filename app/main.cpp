@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  Quorvex::LaunchOptions options;
+  if (auto exitCode = Quorvex::CommandLine{}.parse(argc, argv, options, std::cout, std::cerr)) return *exitCode;
+  return 0;
+}

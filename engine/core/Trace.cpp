@@ -1,0 +1,146 @@
+#include "engine/core/Trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+struct TraceState {
+  std::FILE* file = nullptr;
+  bool memory = false;
+  std::vector<std::string> lines;
+  std::string buffer;
+  const Time* clock = nullptr;
+};
+TraceState& state() {
+  static TraceState s;
+  return s;
+}
+}  // namespace
+
+bool Trace::openFile(const std::string& path) {
+  close();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f == nullptr) return false;
+  state().file = f;
+  enabled_ = true;
+  return true;
+}
+
+void Trace::openMemory() {
+  close();
+  state().memory = true;
+  state().lines.clear();
+  enabled_ = true;
+}
+
+void Trace::close() {
+  TraceState& s = state();
+  if (s.file != nullptr) std::fclose(s.file);
+  s.file = nullptr;
+  s.memory = false;
+  enabled_ = false;
+}
+
+const std::vector<std::string>& Trace::lines() { return state().lines; }
+
+void Trace::setClock(const Time* time) { state().clock = time; }
+
+Trace::Line Trace::event(std::string_view name) {
+  if (!enabled_) return Line(false);
+  TraceState& s = state();
+  s.buffer.clear();
+  char head[96];
+  const long long frame = s.clock != nullptr ? static_cast<long long>(s.clock->frameCount()) : 0;
+  const double t = s.clock != nullptr ? s.clock->time() : 0.0;
+  std::snprintf(head, sizeof head, "{\"frame\":%lld,\"t\":%.4f,\"ev\":\"", frame, t);
+  s.buffer += head;
+  appendEscaped(name);
+  s.buffer += '"';
+  return Line(true);
+}
+
+Trace::Line::~Line() {
+  if (active_) endLine();
+}
+
+Trace::Line& Trace::Line::str(std::string_view key, std::string_view value) {
+  if (!active_) return *this;
+  std::string& b = state().buffer;
+  b += ",\"";
+  appendEscaped(key);
+  b += "\":\"";
+  appendEscaped(value);
+  b += '"';
+  return *this;
+}
+
+Trace::Line& Trace::Line::num(std::string_view key, double value) {
+  if (!active_) return *this;
+  std::string& b = state().buffer;
+  b += ",\"";
+  appendEscaped(key);
+  b += "\":";
+  if (!std::isfinite(value)) {
+    b += "null";
+    return *this;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  b += text;
+  return *this;
+}
+
+Trace::Line& Trace::Line::integer(std::string_view key, std::int64_t value) {
+  if (!active_) return *this;
+  std::string& b = state().buffer;
+  b += ",\"";
+  appendEscaped(key);
+  b += "\":";
+  b += std::to_string(value);
+  return *this;
+}
+
+Trace::Line& Trace::Line::flag(std::string_view key, bool value) {
+  if (!active_) return *this;
+  std::string& b = state().buffer;
+  b += ",\"";
+  appendEscaped(key);
+  b += value ? "\":true" : "\":false";
+  return *this;
+}
+
+void Trace::appendEscaped(std::string_view text) {
+  std::string& b = state().buffer;
+  for (char c : text) {
+    switch (c) {
+      case '"': b += "\\\""; break;
+      case '\\': b += "\\\\"; break;
+      case '\n': b += "\\n"; break;
+      case '\t': b += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          b += esc;
+        } else {
+          b += c;
+        }
+    }
+  }
+}
+
+void Trace::endLine() {
+  TraceState& s = state();
+  s.buffer += '}';
+  if (s.memory) s.lines.push_back(s.buffer);
+  if (s.file != nullptr) {
+    s.buffer += '\n';
+    std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.file);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Time;
+
+// One JSON line per notable event, with the frame number and game time. Off by default; when
+// off, an event is a single branch and writes nothing.
+//   Trace::event("spawn").str("name", object.name());
+class Trace {
+ public:
+  class Line {
+   public:
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    ~Line();
+    Line& str(std::string_view key, std::string_view value);
+    Line& num(std::string_view key, double value);
+    Line& integer(std::string_view key, std::int64_t value);
+    Line& flag(std::string_view key, bool value);
+
+   private:
+    friend class Trace;
+    explicit Line(bool active) : active_(active) {}
+    bool active_;
+  };
+
+  static bool enabled() { return enabled_; }
+  // Starts writing to `path`; false when it cannot be opened.
+  static bool openFile(const std::string& path);
+  // Keeps lines in memory (tests read them with lines()).
+  static void openMemory();
+  static void close();
+  static const std::vector<std::string>& lines();
+  static void setClock(const Time* time);
+
+  static Line event(std::string_view name);
+
+ private:
+  static void appendEscaped(std::string_view text);
+  static void endLine();
+  static inline bool enabled_ = false;
+};
+
+}  // namespace engine
