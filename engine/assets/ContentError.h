@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// One fault found in a content file: which file, where in it and what was expected there.
+struct ContentError {
+  std::string file;
+  // JSON pointer of the offending value ("/root/children/0/name"); empty for the whole file.
+  std::string path;
+  std::string message;
+  // Position of a syntax error, 1-based; 0 when the fault is not a syntax error.
+  int line = 0;
+  int column = 0;
+
+  // One line: "file:line:column: message" for syntax errors, "file: /path: message" otherwise.
+  std::string toString() const;
+
+  bool operator==(const ContentError&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,525 @@
+#include "engine/assets/TemplateLoader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <fstream>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// JSON pointer of a member or an element below `base` (RFC 6901 escaping).
+std::string member(const std::string& base, std::string_view key) {
+  std::string out = base;
+  out += '/';
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string element(const std::string& base, std::size_t index) { return base + '/' + std::to_string(index); }
+
+// What a value is, for "expected ..., found ..." messages.
+std::string describe(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::array:
+      return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " element" : " elements");
+    case Json::value_t::object: return "an object";
+    case Json::value_t::string: {
+      const auto& s = value.get_ref<const std::string&>();
+      return s.size() <= 40 ? value.dump() : "a long string";
+    }
+    default: return value.dump();
+  }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+std::string inQuotes(std::string_view text) { return '"' + std::string(text) + '"'; }
+
+// Builds a Template from a parsed document and collects every fault on the way. Objects and
+// components are created first; references are resolved once the whole hierarchy exists.
+class TemplateReader {
+ public:
+  TemplateReader(std::string file, const ComponentFactory& factory) : file_(std::move(file)), factory_(factory) {}
+
+  std::vector<ContentError>& errors() { return errors_; }
+
+  void fault(std::string path, std::string message) {
+    errors_.push_back(ContentError{file_, std::move(path), std::move(message), 0, 0});
+  }
+  void expected(const std::string& path, std::string_view what, const Json& found) {
+    fault(path, "expected " + std::string(what) + ", found " + describe(found));
+  }
+  // expected(), for reads that then give up.
+  bool mismatch(const std::string& path, std::string_view what, const Json& found) {
+    expected(path, what, found);
+    return false;
+  }
+
+  // Reports every key of `object` that is not in `allowed`.
+  void checkKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+    for (const auto& [key, value] : object.items()) {
+      if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+      std::string list;
+      for (std::string_view a : allowed) {
+        if (!list.empty()) list += ", ";
+        list += a;
+      }
+      fault(member(path, key), "unknown key; expected one of: " + list);
+    }
+  }
+
+  // Each read leaves `out` untouched and reports a fault when the value is not of the kind asked.
+  bool read(const Json& v, const std::string& path, bool& out) {
+    if (!v.is_boolean()) return mismatch(path, "a boolean", v);
+    out = v.get<bool>();
+    return true;
+  }
+  bool read(const Json& v, const std::string& path, int& out) {
+    if (!v.is_number_integer()) return mismatch(path, "an integer", v);
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                             : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    if (!fits) return mismatch(path, "an integer that fits in 32 bits", v);
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+  }
+  bool read(const Json& v, const std::string& path, float& out) {
+    if (!v.is_number()) return mismatch(path, "a number", v);
+    const double d = v.get<double>();
+    if (d > FLT_MAX || d < -FLT_MAX) return mismatch(path, "a number in the range of a float", v);
+    out = static_cast<float>(d);
+    return true;
+  }
+  bool read(const Json& v, const std::string& path, std::string& out) {
+    if (!v.is_string()) return mismatch(path, "a string", v);
+    out = v.get<std::string>();
+    return true;
+  }
+  template <glm::length_t N>
+  bool read(const Json& v, const std::string& path, glm::vec<N, float>& out) {
+    const std::string what = "an array of " + std::to_string(N) + " numbers";
+    if (!v.is_array() || v.size() != N) return mismatch(path, what, v);
+    glm::vec<N, float> value{};
+    bool good = true;
+    for (glm::length_t i = 0; i < N; ++i) good = read(v[static_cast<std::size_t>(i)], element(path, i), value[i]) && good;
+    if (good) out = value;
+    return good;
+  }
+  // A rotation is written as euler angles in degrees.
+  bool read(const Json& v, const std::string& path, glm::quat& out) {
+    glm::vec3 degrees{};
+    if (!read(v, path, degrees)) return false;
+    out = Transform::fromEuler(degrees);
+    return true;
+  }
+  template <class T>
+  bool read(const Json& v, const std::string& path, std::vector<T>& out) {
+    if (!v.is_array()) return mismatch(path, "an array", v);
+    std::vector<T> values(v.size());
+    bool good = true;
+    for (std::size_t i = 0; i < v.size(); ++i) good = read(v[i], element(path, i), values[i]) && good;
+    if (good) out = std::move(values);
+    return good;
+  }
+
+  void readTemplate(const Json& document, Template& result);
+  void resolveReferences();
+  // The object, its transform or one of its components at `objectPath` that `type` accepts.
+  Object* resolve(const std::string& objectPath, const RefType& type, const std::string& path);
+
+ private:
+  struct FieldsOf {
+    Component* component;
+    const Json* fields;
+    std::string path;
+  };
+
+  void readObject(const Json& node, const std::string& path, GameObject* parent, const std::string& parentPath);
+  void readObjectProperties(const Json& node, const std::string& path, GameObject& object);
+  void readComponents(const Json& list, const std::string& path, GameObject& object);
+  void readChildren(const Json& list, const std::string& path, GameObject& object, const std::string& objectPath);
+  bool readName(const Json& node, const std::string& path, std::string& name);
+
+  std::string file_;
+  const ComponentFactory& factory_;
+  Template* template_ = nullptr;
+  std::vector<ContentError> errors_;
+  std::vector<FieldsOf> fields_;
+  std::unordered_map<std::string, GameObject*> byPath_;  // "." is the root
+};
+
+// Reads the fields a component declares from its "fields" object; references are only checked for
+// their JSON kind here and resolved later by ReferenceResolver.
+class FieldReader final : public FieldVisitor {
+ public:
+  FieldReader(TemplateReader& reader, const Json& fields, const std::string& path)
+      : reader_(reader), fields_(fields), path_(path) {}
+
+  using FieldVisitor::field;
+  void field(std::string_view name, bool& value) override { readInto(name, value); }
+  void field(std::string_view name, int& value) override { readInto(name, value); }
+  void field(std::string_view name, float& value) override { readInto(name, value); }
+  void field(std::string_view name, std::string& value) override { readInto(name, value); }
+  void field(std::string_view name, glm::vec2& value) override { readInto(name, value); }
+  void field(std::string_view name, glm::vec3& value) override { readInto(name, value); }
+  void field(std::string_view name, glm::vec4& value) override { readInto(name, value); }
+  void field(std::string_view name, glm::quat& value) override { readInto(name, value); }
+  void field(std::string_view name, std::vector<int>& value) override { readInto(name, value); }
+  void field(std::string_view name, std::vector<float>& value) override { readInto(name, value); }
+  void field(std::string_view name, std::vector<std::string>& value) override { readInto(name, value); }
+
+  void enumField(std::string_view name, int& value, const std::vector<std::string_view>& names) override {
+    const Json* v = declare(name);
+    if (v == nullptr) return;
+    const auto it = v->is_string() ? std::find(names.begin(), names.end(), v->get_ref<const std::string&>())
+                                   : names.end();
+    if (it != names.end()) {
+      value = static_cast<int>(it - names.begin());
+      return;
+    }
+    std::vector<std::string> list(names.begin(), names.end());
+    reader_.expected(member(path_, name), "one of " + joined(list), *v);
+  }
+
+  void refField(std::string_view name, RefBase&, const RefType& type) override {
+    if (const Json* v = declare(name); v != nullptr && !isReference(*v)) {
+      reader_.expected(member(path_, name), referenceKind(type), *v);
+    }
+  }
+
+  void refListField(std::string_view name, RefList&, const RefType& type) override {
+    const Json* v = declare(name);
+    if (v == nullptr) return;
+    const std::string path = member(path_, name);
+    if (!v->is_array()) return reader_.expected(path, "an array of paths to " + std::string(type.name), *v);
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      if (!isReference((*v)[i])) reader_.expected(element(path, i), referenceKind(type), (*v)[i]);
+    }
+  }
+
+  // Reports every key of the "fields" object that the component did not declare.
+  void reportUndeclared(std::string_view typeName) {
+    for (const auto& [key, value] : fields_.items()) {
+      if (std::find(declared_.begin(), declared_.end(), key) != declared_.end()) continue;
+      const std::string known = declared_.empty() ? std::string(typeName) + " has no fields"
+                                                  : "fields of " + std::string(typeName) + ": " + joined(declared_);
+      reader_.fault(member(path_, key), "unknown field " + inQuotes(key) + "; " + known);
+    }
+  }
+
+ private:
+  static bool isReference(const Json& v) { return v.is_string() || v.is_null(); }
+  static std::string referenceKind(const RefType& type) {
+    return "a path to " + std::string(type.name) + " in this template, or null";
+  }
+
+  const Json* declare(std::string_view name) {
+    declared_.emplace_back(name);
+    const auto it = fields_.find(name);
+    return it != fields_.end() ? &*it : nullptr;
+  }
+
+  template <class T>
+  void readInto(std::string_view name, T& value) {
+    if (const Json* v = declare(name)) reader_.read(*v, member(path_, name), value);
+  }
+
+  TemplateReader& reader_;
+  const Json& fields_;
+  const std::string& path_;
+  std::vector<std::string> declared_;
+};
+
+// Second pass over a component's fields: points its reference fields at objects of the template.
+class ReferenceResolver final : public FieldVisitorBase {
+ public:
+  ReferenceResolver(TemplateReader& reader, const Json& fields, const std::string& path)
+      : reader_(reader), fields_(fields), path_(path) {}
+
+  void refField(std::string_view name, RefBase& value, const RefType& type) override {
+    const auto it = fields_.find(name);
+    if (it == fields_.end()) return;
+    resolveInto(*it, member(path_, name), value, type);
+  }
+
+  void refListField(std::string_view name, RefList& values, const RefType& type) override {
+    const auto it = fields_.find(name);
+    if (it == fields_.end() || !it->is_array()) return;
+    const std::string path = member(path_, name);
+    values.resize(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) resolveInto((*it)[i], element(path, i), values.at(i), type);
+  }
+
+ private:
+  void resolveInto(const Json& v, const std::string& path, RefBase& value, const RefType& type) {
+    if (v.is_null()) {
+      value.reset();
+    } else if (v.is_string()) {
+      value.rebind(reader_.resolve(v.get<std::string>(), type, path));
+    }
+  }
+
+  TemplateReader& reader_;
+  const Json& fields_;
+  const std::string& path_;
+};
+
+void TemplateReader::readTemplate(const Json& document, Template& result) {
+  template_ = &result;
+  if (!document.is_object()) return expected("", "an object with \"name\" and \"root\"", document);
+  checkKeys(document, "", {"name", "root"});
+  const auto root = document.find("root");
+  if (root == document.end()) return fault("", "missing \"root\" (the root object of the template)");
+  readObject(*root, "/root", nullptr, "");
+}
+
+bool TemplateReader::readName(const Json& node, const std::string& path, std::string& name) {
+  const auto it = node.find("name");
+  if (it == node.end()) {
+    fault(path, "missing \"name\" (a string)");
+    return false;
+  }
+  if (!read(*it, member(path, "name"), name)) return false;
+  if (name.empty() || name.find('/') != std::string::npos) {
+    return mismatch(member(path, "name"), "a non-empty name without '/'", *it);
+  }
+  return true;
+}
+
+void TemplateReader::readObject(const Json& node, const std::string& path, GameObject* parent,
+                                const std::string& parentPath) {
+  if (!node.is_object()) return expected(path, "an object", node);
+  checkKeys(node, path,
+            {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
+
+  // The root may leave its name out and is then named as the template.
+  std::string name = template_->name();
+  bool named = true;
+  if (parent != nullptr || node.contains("name")) named = readName(node, path, name);
+  GameObject& object = template_->create(name, parent);
+
+  std::string objectPath;
+  if (parent == nullptr) {
+    objectPath = ".";
+  } else if (named) {
+    objectPath = parentPath.empty() ? name : parentPath + '/' + name;
+  }
+  if (!objectPath.empty()) byPath_.emplace(objectPath, &object);
+
+  readObjectProperties(node, path, object);
+  if (const auto it = node.find("components"); it != node.end()) {
+    readComponents(*it, member(path, "components"), object);
+  }
+  if (const auto it = node.find("children"); it != node.end()) {
+    readChildren(*it, member(path, "children"), object, objectPath == "." ? "" : objectPath);
+  }
+}
+
+void TemplateReader::readObjectProperties(const Json& node, const std::string& path, GameObject& object) {
+  if (const auto it = node.find("tag"); it != node.end()) {
+    std::string tag;
+    if (read(*it, member(path, "tag"), tag)) object.setTag(std::move(tag));
+  }
+  if (const auto it = node.find("layer"); it != node.end()) {
+    std::string layer;
+    if (read(*it, member(path, "layer"), layer)) {
+      const int index = Layers::nameToLayer(layer);
+      if (index < 0) {
+        expected(member(path, "layer"), "the name of a defined layer", *it);
+      } else {
+        object.setLayer(index);
+      }
+    }
+  }
+  if (const auto it = node.find("active"); it != node.end()) {
+    bool active = true;
+    if (read(*it, member(path, "active"), active)) object.setActive(active);
+  }
+  Transform& transform = object.transform();
+  glm::vec3 v{};
+  if (const auto it = node.find("position"); it != node.end() && read(*it, member(path, "position"), v)) {
+    transform.setLocalPosition(v);
+  }
+  if (const auto it = node.find("rotation"); it != node.end() && read(*it, member(path, "rotation"), v)) {
+    transform.setLocalEulerAngles(v);
+  }
+  if (const auto it = node.find("scale"); it != node.end() && read(*it, member(path, "scale"), v)) {
+    transform.setLocalScale(v);
+  }
+}
+
+void TemplateReader::readComponents(const Json& list, const std::string& path, GameObject& object) {
+  if (!list.is_array()) return expected(path, "an array of components", list);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& entry = list[i];
+    const std::string entryPath = element(path, i);
+    if (!entry.is_object()) {
+      expected(entryPath, "an object with \"type\"", entry);
+      continue;
+    }
+    checkKeys(entry, entryPath, {"type", "enabled", "fields"});
+    const auto type = entry.find("type");
+    std::string typeName;
+    if (type == entry.end()) {
+      fault(entryPath, "missing \"type\" (a component type name)");
+      continue;
+    }
+    if (!read(*type, member(entryPath, "type"), typeName)) continue;
+    std::unique_ptr<Component> made = factory_.create(typeName);
+    if (made == nullptr) {
+      fault(member(entryPath, "type"), "unknown component type " + inQuotes(typeName));
+      continue;
+    }
+    Component& component = object.addComponent(std::move(made));
+
+    if (const auto it = entry.find("enabled"); it != entry.end()) {
+      auto* behaviour = dynamic_cast<Behaviour*>(&component);
+      bool enabled = true;
+      if (behaviour == nullptr) {
+        fault(member(entryPath, "enabled"), typeName + " is not a behaviour and has no enabled flag");
+      } else if (read(*it, member(entryPath, "enabled"), enabled)) {
+        behaviour->setEnabled(enabled);
+      }
+    }
+
+    const auto fields = entry.find("fields");
+    if (fields == entry.end()) continue;
+    const std::string fieldsPath = member(entryPath, "fields");
+    if (!fields->is_object()) {
+      expected(fieldsPath, "an object of field values", *fields);
+      continue;
+    }
+    FieldReader reader(*this, *fields, fieldsPath);
+    component.reflect(reader);
+    reader.reportUndeclared(typeName);
+    fields_.push_back({&component, &*fields, fieldsPath});
+  }
+}
+
+void TemplateReader::readChildren(const Json& list, const std::string& path, GameObject& object,
+                                  const std::string& objectPath) {
+  if (!list.is_array()) return expected(path, "an array of objects", list);
+  std::unordered_set<std::string> names;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& child = list[i];
+    const std::string childPath = element(path, i);
+    if (child.is_object()) {
+      const auto name = child.find("name");
+      if (name != child.end() && name->is_string() && !names.insert(name->get<std::string>()).second) {
+        fault(member(childPath, "name"), "duplicate name " + inQuotes(name->get<std::string>()) + " among the children of " +
+                                             inQuotes(object.name()) + "; sibling names must differ");
+      }
+    }
+    readObject(child, childPath, &object, objectPath);
+  }
+}
+
+Object* TemplateReader::resolve(const std::string& objectPath, const RefType& type, const std::string& path) {
+  const auto it = byPath_.find(objectPath);
+  if (it == byPath_.end()) {
+    fault(path, "no object at " + inQuotes(objectPath) + " in this template (paths are relative to the root, " +
+                    "\".\" is the root)");
+    return nullptr;
+  }
+  GameObject& object = *it->second;
+  if (type.accepts(&object)) return &object;
+  if (type.accepts(&object.transform())) return &object.transform();
+  for (const auto& component : object.components()) {
+    if (type.accepts(component.get())) return component.get();
+  }
+  fault(path, "the object at " + inQuotes(objectPath) + " has no " + std::string(type.name));
+  return nullptr;
+}
+
+void TemplateReader::resolveReferences() {
+  for (const FieldsOf& f : fields_) {
+    ReferenceResolver resolver(*this, *f.fields, f.path);
+    f.component->reflect(resolver);
+  }
+}
+
+// Line and column (1-based) of the byte a parse error names.
+std::pair<int, int> position(std::string_view text, std::size_t byte) {
+  const std::size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  const std::string_view before = text.substr(0, index);
+  const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lastNewline = before.rfind('\n');
+  const std::size_t column = lastNewline == std::string_view::npos ? index + 1 : index - lastNewline;
+  return {line, static_cast<int>(column)};
+}
+
+// The parser's explanation without its own prefix and position.
+std::string parseMessage(const std::string& what) {
+  const std::size_t column = what.find("column ");
+  const std::size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+TemplateLoader::TemplateLoader(const ComponentFactory& factory) : factory_(factory) {}
+
+TemplateLoader::Result TemplateLoader::loadFile(const std::filesystem::path& file) const {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    return {nullptr, {ContentError{file.string(), "", exists ? "cannot be read" : "no such file", 0, 0}}};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return loadText(text.str(), file.string());
+}
+
+TemplateLoader::Result TemplateLoader::loadText(std::string_view text, const std::string& file) const {
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    const auto [line, column] = position(text, e.byte);
+    return {nullptr, {ContentError{file, "", parseMessage(e.what()), line, column}}};
+  }
+
+  std::string name = std::filesystem::path(file).stem().string();
+  TemplateReader reader(file, factory_);
+  if (document.is_object()) {
+    if (const auto it = document.find("name"); it != document.end()) reader.read(*it, "/name", name);
+  }
+  auto result = std::make_unique<Template>(name);
+  reader.readTemplate(document, *result);
+  reader.resolveReferences();
+  if (!reader.errors().empty()) return {nullptr, std::move(reader.errors())};
+  return {std::move(result), {}};
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+#include "engine/core/ComponentFactory.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+// Reads a template file (a hierarchy of objects with components and their fields, the format is
+// described in content/README.md) into a Template. Every fault of the file is reported, each with
+// the file, the JSON path of the value and what was expected there; a file with any fault gives
+// no template.
+class TemplateLoader {
+ public:
+  struct Result {
+    std::unique_ptr<Template> value;  // null when there are errors
+    std::vector<ContentError> errors;
+    bool ok() const { return errors.empty(); }
+  };
+
+  // Component types are made by `factory`, which must outlive the loader.
+  explicit TemplateLoader(const ComponentFactory& factory = ComponentFactory::instance());
+
+  Result loadFile(const std::filesystem::path& file) const;
+  // Reads `text` as the contents of `file` (the name used in errors and for the default name).
+  Result loadText(std::string_view text, const std::string& file) const;
+
+ private:
+  const ComponentFactory& factory_;
+};
+
+}  // namespace engine
