@@ -227,6 +227,8 @@ struct BrokenCase {
   std::string message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 // A root with a Mover whose component entry is `component`, above Body/Head (each with a Marker).
 std::string withComponent(const std::string& component) {
   return R"({ "root": { "name": "R", "components": [ )" + component +
