@@ -39,19 +39,23 @@ std::string member(const std::string& base, std::string_view key) {
   return out;
 }
 
-std::string element(const std::string& base, std::size_t index) { return base + '/' + std::to_string(index); }
+std::string element(const std::string& base, std::size_t index) {
+  return base + '/' + std::to_string(index);
+}
 
 // What a value is, for "expected ..., found ..." messages.
 std::string describe(const Json& value) {
   switch (value.type()) {
     case Json::value_t::array:
       return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " element" : " elements");
-    case Json::value_t::object: return "an object";
+    case Json::value_t::object:
+      return "an object";
     case Json::value_t::string: {
       const auto& s = value.get_ref<const std::string&>();
       return s.size() <= 40 ? value.dump() : "a long string";
     }
-    default: return value.dump();
+    default:
+      return value.dump();
   }
 }
 
@@ -64,13 +68,16 @@ std::string joined(const std::vector<std::string>& names) {
   return out;
 }
 
-std::string inQuotes(std::string_view text) { return '"' + std::string(text) + '"'; }
+std::string inQuotes(std::string_view text) {
+  return '"' + std::string(text) + '"';
+}
 
 // Builds a Template from a parsed document and collects every fault on the way. Objects and
 // components are created first; references are resolved once the whole hierarchy exists.
 class TemplateReader {
  public:
-  TemplateReader(std::string file, const ComponentFactory& factory) : file_(std::move(file)), factory_(factory) {}
+  TemplateReader(std::string file, const ComponentFactory& factory)
+      : file_(std::move(file)), factory_(factory) {}
 
   std::vector<ContentError>& errors() { return errors_; }
 
@@ -87,7 +94,8 @@ class TemplateReader {
   }
 
   // Reports every key of `object` that is not in `allowed`.
-  void checkKeys(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
+  void checkKeys(const Json& object, const std::string& path,
+                 std::initializer_list<std::string_view> allowed) {
     for (const auto& [key, value] : object.items()) {
       if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
       std::string list;
@@ -107,8 +115,9 @@ class TemplateReader {
   }
   bool read(const Json& v, const std::string& path, int& out) {
     if (!v.is_number_integer()) return mismatch(path, "an integer", v);
-    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                             : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
     if (!fits) return mismatch(path, "an integer that fits in 32 bits", v);
     out = static_cast<int>(v.get<std::int64_t>());
     return true;
@@ -131,7 +140,8 @@ class TemplateReader {
     if (!v.is_array() || v.size() != N) return mismatch(path, what, v);
     glm::vec<N, float> value{};
     bool good = true;
-    for (glm::length_t i = 0; i < N; ++i) good = read(v[static_cast<std::size_t>(i)], element(path, i), value[i]) && good;
+    for (glm::length_t i = 0; i < N; ++i)
+      good = read(v[static_cast<std::size_t>(i)], element(path, i), value[i]) && good;
     if (good) out = value;
     return good;
   }
@@ -164,10 +174,12 @@ class TemplateReader {
     std::string path;
   };
 
-  void readObject(const Json& node, const std::string& path, GameObject* parent, const std::string& parentPath);
+  void readObject(const Json& node, const std::string& path, GameObject* parent,
+                  const std::string& parentPath);
   void readObjectProperties(const Json& node, const std::string& path, GameObject& object);
   void readComponents(const Json& list, const std::string& path, GameObject& object);
-  void readChildren(const Json& list, const std::string& path, GameObject& object, const std::string& objectPath);
+  void readChildren(const Json& list, const std::string& path, GameObject& object,
+                    const std::string& objectPath);
   bool readName(const Json& node, const std::string& path, std::string& name);
 
   std::string file_;
@@ -231,8 +243,9 @@ class FieldReader final : public FieldVisitor {
   void reportUndeclared(std::string_view typeName) {
     for (const auto& [key, value] : fields_.items()) {
       if (std::find(declared_.begin(), declared_.end(), key) != declared_.end()) continue;
-      const std::string known = declared_.empty() ? std::string(typeName) + " has no fields"
-                                                  : "fields of " + std::string(typeName) + ": " + joined(declared_);
+      const std::string known = declared_.empty()
+                                    ? std::string(typeName) + " has no fields"
+                                    : "fields of " + std::string(typeName) + ": " + joined(declared_);
       reader_.fault(member(path_, key), "unknown field " + inQuotes(key) + "; " + known);
     }
   }
@@ -436,8 +449,9 @@ void TemplateReader::readChildren(const Json& list, const std::string& path, Gam
     if (child.is_object()) {
       const auto name = child.find("name");
       if (name != child.end() && name->is_string() && !names.insert(name->get<std::string>()).second) {
-        fault(member(childPath, "name"), "duplicate name " + inQuotes(name->get<std::string>()) + " among the children of " +
-                                             inQuotes(object.name()) + "; sibling names must differ");
+        fault(member(childPath, "name"), "duplicate name " + inQuotes(name->get<std::string>()) +
+                                             " among the children of " + inQuotes(object.name()) +
+                                             "; sibling names must differ");
       }
     }
     readObject(child, childPath, &object, objectPath);
@@ -447,8 +461,8 @@ void TemplateReader::readChildren(const Json& list, const std::string& path, Gam
 Object* TemplateReader::resolve(const std::string& objectPath, const RefType& type, const std::string& path) {
   const auto it = byPath_.find(objectPath);
   if (it == byPath_.end()) {
-    fault(path, "no object at " + inQuotes(objectPath) + " in this template (paths are relative to the root, " +
-                    "\".\" is the root)");
+    fault(path, "no object at " + inQuotes(objectPath) +
+                    " in this template (paths are relative to the root, " + "\".\" is the root)");
     return nullptr;
   }
   GameObject& object = *it->second;

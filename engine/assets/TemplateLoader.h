@@ -27,9 +27,9 @@ class TemplateLoader {
   // Component types are made by `factory`, which must outlive the loader.
   explicit TemplateLoader(const ComponentFactory& factory = ComponentFactory::instance());
 
-  Result loadFile(const std::filesystem::path& file) const;
+  [[nodiscard]] Result loadFile(const std::filesystem::path& file) const;
   // Reads `text` as the contents of `file` (the name used in errors and for the default name).
-  Result loadText(std::string_view text, const std::string& file) const;
+  [[nodiscard]] Result loadText(std::string_view text, const std::string& file) const;
 
  private:
   const ComponentFactory& factory_;

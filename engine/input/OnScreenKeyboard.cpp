@@ -9,7 +9,9 @@ std::weak_ptr<OnScreenKeyboard> OnScreenKeyboard::visible_;
 
 namespace {
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool isContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // Bytes of the UTF-8 character starting at `at`; a malformed byte counts as one character.
 std::size_t characterSize(std::string_view s, std::size_t at) {
@@ -41,7 +43,9 @@ std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::open(std::string_view text, 
   return keyboard;
 }
 
-std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::visible() { return visible_.lock(); }
+std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::visible() {
+  return visible_.lock();
+}
 
 void OnScreenKeyboard::setProvider(KeyboardProvider* provider) {
   if (provider == installed_) return;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-ScriptedKeyboardProvider::ScriptedKeyboardProvider() { OnScreenKeyboard::setProvider(this); }
+ScriptedKeyboardProvider::ScriptedKeyboardProvider() {
+  OnScreenKeyboard::setProvider(this);
+}
 
 ScriptedKeyboardProvider::~ScriptedKeyboardProvider() {
   if (OnScreenKeyboard::provider() == this) OnScreenKeyboard::setProvider(nullptr);
@@ -31,10 +33,17 @@ void ScriptedKeyboardProvider::tick(World&, FramePhase phase) {
   keyboard_.reset();
   keyboard->setText(pending_.text);
   switch (pending_.status) {
-    case OnScreenKeyboard::Status::Done: keyboard->confirm(); break;
-    case OnScreenKeyboard::Status::Canceled: keyboard->cancel(); break;
-    case OnScreenKeyboard::Status::LostFocus: keyboard->loseFocus(); break;
-    case OnScreenKeyboard::Status::Visible: break;
+    case OnScreenKeyboard::Status::Done:
+      keyboard->confirm();
+      break;
+    case OnScreenKeyboard::Status::Canceled:
+      keyboard->cancel();
+      break;
+    case OnScreenKeyboard::Status::LostFocus:
+      keyboard->loseFocus();
+      break;
+    case OnScreenKeyboard::Status::Visible:
+      break;
   }
 }
 

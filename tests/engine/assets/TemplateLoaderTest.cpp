@@ -212,8 +212,8 @@ TEST_F(TemplateLoaderTest, EachInstanceReferencesItsOwnCopy) {
 }
 
 TEST_F(TemplateLoaderTest, RootNameAndTemplateNameDefault) {
-  const TemplateLoader::Result result =
-      load(R"({ "root": { "components": [ { "type": "Mover", "fields": { "target": "." } } ] } })", "Crate.json");
+  const TemplateLoader::Result result = load(
+      R"({ "root": { "components": [ { "type": "Mover", "fields": { "target": "." } } ] } })", "Crate.json");
   ASSERT_TRUE(result.ok()) << lines(result.errors);
   EXPECT_EQ(result.value->name(), "Crate");
   EXPECT_EQ(result.value->root().name(), "Crate");
@@ -227,7 +227,9 @@ struct BrokenCase {
   std::string message;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A root with a Mover whose component entry is `component`, above Body/Head (each with a Marker).
 std::string withComponent(const std::string& component) {
@@ -258,16 +260,19 @@ const BrokenCase kBrokenCases[] = {
      "unknown component type \"Mover2\""},
     {"UnknownField", withFields(R"("sped": 3)"), "/root/components/0/fields/sped",
      "unknown field \"sped\"; fields of Mover: loud, count, speed,"},
-    {"UnknownFieldOfComponentWithout", withComponent(R"({ "type": "Marker", "fields": { "id": 1, "x": 2 } })"),
-     "/root/components/0/fields/x", "fields of Marker: id"},
-    {"FieldKeyIsEscapedInPath", withFields(R"("a/b~": 1)"), "/root/components/0/fields/a~1b~0", "unknown field"},
+    {"UnknownFieldOfComponentWithout",
+     withComponent(R"({ "type": "Marker", "fields": { "id": 1, "x": 2 } })"), "/root/components/0/fields/x",
+     "fields of Marker: id"},
+    {"FieldKeyIsEscapedInPath", withFields(R"("a/b~": 1)"), "/root/components/0/fields/a~1b~0",
+     "unknown field"},
     {"StringForFloat", withFields(R"("speed": "fast")"), "/root/components/0/fields/speed",
      "expected a number, found \"fast\""},
     {"FractionForInt", withFields(R"("count": 2.5)"), "/root/components/0/fields/count",
      "expected an integer, found 2.5"},
     {"IntOutOfRange", withFields(R"("count": 3000000000)"), "/root/components/0/fields/count",
      "expected an integer that fits in 32 bits"},
-    {"NumberForBool", withFields(R"("loud": 1)"), "/root/components/0/fields/loud", "expected a boolean, found 1"},
+    {"NumberForBool", withFields(R"("loud": 1)"), "/root/components/0/fields/loud",
+     "expected a boolean, found 1"},
     {"ShortVector", withFields(R"("offset": [1, 2])"), "/root/components/0/fields/offset",
      "expected an array of 3 numbers, found an array of 2 elements"},
     {"BadVectorElement", withFields(R"("tint": [1, 2, null, 4])"), "/root/components/0/fields/tint/2",
@@ -277,33 +282,38 @@ const BrokenCase kBrokenCases[] = {
     {"ListNotArray", withFields(R"("words": "a")"), "/root/components/0/fields/words", "expected an array"},
     {"UnknownEnumerator", withFields(R"("gait": "Swim")"), "/root/components/0/fields/gait",
      "expected one of Walk, Run, Fly, found \"Swim\""},
-    {"EnumByNumber", withFields(R"("gait": 1)"), "/root/components/0/fields/gait", "expected one of Walk, Run, Fly"},
+    {"EnumByNumber", withFields(R"("gait": 1)"), "/root/components/0/fields/gait",
+     "expected one of Walk, Run, Fly"},
     {"UnresolvedReference", withFields(R"("target": "Body/Hed")"), "/root/components/0/fields/target",
      "no object at \"Body/Hed\" in this template"},
     {"ReferenceToObjectWithoutType", withFields(R"("marker": ".")"), "/root/components/0/fields/marker",
      "the object at \".\" has no Marker"},
     {"ReferenceNotAPath", withFields(R"("anchor": 4)"), "/root/components/0/fields/anchor",
      "expected a path to Transform in this template, or null"},
-    {"BadReferenceListElement", withFields(R"("markers": ["Body", ["Head"]])"), "/root/components/0/fields/markers/1",
-     "expected a path to Marker"},
+    {"BadReferenceListElement", withFields(R"("markers": ["Body", ["Head"]])"),
+     "/root/components/0/fields/markers/1", "expected a path to Marker"},
     {"UnresolvedReferenceListElement", withFields(R"("markers": ["Body", "Head"])"),
      "/root/components/0/fields/markers/1", "no object at \"Head\""},
     {"FieldsNotObject", withComponent(R"({ "type": "Mover", "fields": [] })"), "/root/components/0/fields",
      "expected an object of field values"},
-    {"EnabledOnComponent", withComponent(R"({ "type": "Marker", "enabled": true })"), "/root/components/0/enabled",
-     "Marker is not a behaviour"},
+    {"EnabledOnComponent", withComponent(R"({ "type": "Marker", "enabled": true })"),
+     "/root/components/0/enabled", "Marker is not a behaviour"},
     {"MissingComponentType", withComponent(R"({ "fields": {} })"), "/root/components/0", "missing \"type\""},
-    {"UnknownComponentKey", withComponent(R"({ "type": "Marker", "feilds": {} })"), "/root/components/0/feilds",
-     "unknown key; expected one of: type, enabled, fields"},
-    {"DuplicateSibling", R"({ "root": { "children": [ { "name": "A" }, { "name": "B" }, { "name": "A" } ] } })",
+    {"UnknownComponentKey", withComponent(R"({ "type": "Marker", "feilds": {} })"),
+     "/root/components/0/feilds", "unknown key; expected one of: type, enabled, fields"},
+    {"DuplicateSibling",
+     R"({ "root": { "children": [ { "name": "A" }, { "name": "B" }, { "name": "A" } ] } })",
      "/root/children/2/name", "duplicate name \"A\" among the children of \"Rig\""},
-    {"MissingChildName", R"({ "root": { "children": [ { "tag": "x" } ] } })", "/root/children/0", "missing \"name\""},
+    {"MissingChildName", R"({ "root": { "children": [ { "tag": "x" } ] } })", "/root/children/0",
+     "missing \"name\""},
     {"NameWithSlash", R"({ "root": { "children": [ { "name": "a/b" } ] } })", "/root/children/0/name",
      "expected a non-empty name without '/'"},
     {"UnknownLayer", R"({ "root": { "layer": "Nope" } })", "/root/layer",
      "expected the name of a defined layer, found \"Nope\""},
-    {"UnknownObjectKey", R"({ "root": { "postion": [0, 0, 0] } })", "/root/postion", "unknown key; expected one of"},
-    {"PositionNotArray", R"({ "root": { "position": "up" } })", "/root/position", "expected an array of 3 numbers"},
+    {"UnknownObjectKey", R"({ "root": { "postion": [0, 0, 0] } })", "/root/postion",
+     "unknown key; expected one of"},
+    {"PositionNotArray", R"({ "root": { "position": "up" } })", "/root/position",
+     "expected an array of 3 numbers"},
     {"ActiveNotBool", R"({ "root": { "active": "yes" } })", "/root/active", "expected a boolean"},
     {"ChildNotObject", R"({ "root": { "children": [ 3 ] } })", "/root/children/0", "expected an object"},
     {"DeepFieldPath",
@@ -311,12 +321,15 @@ const BrokenCase kBrokenCases[] = {
           "components": [ { "type": "Marker" }, { "type": "Mover", "fields": { "speed": true } } ] } ] } ] } })",
      "/root/children/0/children/0/components/1/fields/speed", "expected a number, found true"},
     {"MissingRoot", R"({ "name": "Rig" })", "", "missing \"root\""},
-    {"UnknownTopLevelKey", R"({ "root": {}, "extra": 1 })", "/extra", "unknown key; expected one of: name, root"},
+    {"UnknownTopLevelKey", R"({ "root": {}, "extra": 1 })", "/extra",
+     "unknown key; expected one of: name, root"},
     {"DocumentNotObject", "[1, 2]", "", "expected an object with \"name\" and \"root\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenTemplateTest, ::testing::ValuesIn(kBrokenCases),
-                         [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // Faults come in document order, references last (they are resolved once the hierarchy exists).
 TEST_F(TemplateLoaderTest, CollectsEveryFaultOfAFile) {
@@ -327,9 +340,9 @@ TEST_F(TemplateLoaderTest, CollectsEveryFaultOfAFile) {
   EXPECT_EQ(result.value, nullptr);
   std::vector<std::string> paths;
   for (const ContentError& e : result.errors) paths.push_back(e.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/root/layer", "/root/components/0/type", "/root/components/1/fields/speed",
-                                             "/root/children/1/name", "/root/children/1/scale",
-                                             "/root/components/1/fields/target"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"/root/layer", "/root/components/0/type",
+                                             "/root/components/1/fields/speed", "/root/children/1/name",
+                                             "/root/children/1/scale", "/root/components/1/fields/target"}));
 }
 
 TEST_F(TemplateLoaderTest, SyntaxErrorGivesLineAndColumn) {

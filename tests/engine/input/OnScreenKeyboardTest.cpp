@@ -42,7 +42,9 @@ struct TypingCase {
   int length;
 };
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TypingTest : public ::testing::TestWithParam<TypingCase> {};
 
@@ -72,18 +74,22 @@ const TypingCase kTypingCases[] = {
      "abx", 3},
     {"LimitCountsCharactersNotBytes", false, 3, "", [](OnScreenKeyboard& k) { k.typeText("h\xC3\xA9llo"); },
      "h\xC3\xA9l", 3},
-    {"BackspaceRemovesAWholeCharacter", false, 0, "a\xE2\x82\xAC", [](OnScreenKeyboard& k) { k.backspace(); }, "a",
-     1},
+    {"BackspaceRemovesAWholeCharacter", false, 0, "a\xE2\x82\xAC", [](OnScreenKeyboard& k) { k.backspace(); },
+     "a", 1},
     {"BackspaceOnEmptyDoesNothing", false, 0, "", [](OnScreenKeyboard& k) { k.backspace(); }, "", 0},
-    {"SingleLineDropsLineBreaks", false, 0, "a\nb", [](OnScreenKeyboard& k) { k.typeText("\r\nc"); }, "abc", 3},
-    {"MultilineKeepsNewlines", true, 0, "a\nb", [](OnScreenKeyboard& k) { k.typeText("\r\nc"); }, "a\nb\nc", 5},
+    {"SingleLineDropsLineBreaks", false, 0, "a\nb", [](OnScreenKeyboard& k) { k.typeText("\r\nc"); }, "abc",
+     3},
+    {"MultilineKeepsNewlines", true, 0, "a\nb", [](OnScreenKeyboard& k) { k.typeText("\r\nc"); }, "a\nb\nc",
+     5},
     {"SetTextReplacesUnderTheLimit", false, 2, "abc", [](OnScreenKeyboard& k) { k.setText("xyz"); }, "xy", 2},
-    {"MalformedBytesCountAsCharacters", false, 2, "", [](OnScreenKeyboard& k) { k.typeText("\xC3z\xFF"); }, "\xC3z",
-     2},
+    {"MalformedBytesCountAsCharacters", false, 2, "", [](OnScreenKeyboard& k) { k.typeText("\xC3z\xFF"); },
+     "\xC3z", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Model, TypingTest, ::testing::ValuesIn(kTypingCases),
-                         [](const ::testing::TestParamInfo<TypingCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<TypingCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(OnScreenKeyboardTest, ClosingEndsEditingAndTellsTheProviderOnce) {
   RecordingProvider provider;

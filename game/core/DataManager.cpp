@@ -1,0 +1,10 @@
+#include "game/core/DataManager.h"
+
+namespace Quorvex {
+
+void DataManager::awake() {
+  QXBehaviour::awake();
+  setDataManager(this);
+}
+
+}  // namespace Quorvex

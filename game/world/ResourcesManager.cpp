@@ -1,0 +1,10 @@
+#include "game/world/ResourcesManager.h"
+
+namespace Quorvex {
+
+void ResourcesManager::awake() {
+  QXBehaviour::awake();
+  setResourcesManager(this);
+}
+
+}  // namespace Quorvex
