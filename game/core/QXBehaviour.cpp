@@ -128,15 +128,17 @@ void QXBehaviour::OpenKeyboard(TextAction action, const std::string& text,
   options.characterLimit = characterLimit;
   _keyboard = engine::OnScreenKeyboard::open(text, std::move(options));
   _keyboardPoll.cancel();
-  if (_keyboard != nullptr)
-    _keyboardPoll = startTimer(
-        0.0f, [this] { pollKeyboard(); }, true);
+  if (_keyboard != nullptr) pollKeyboardNextFrame();
+}
+
+void QXBehaviour::pollKeyboardNextFrame() {
+  engine::Action poll = [this] { pollKeyboard(); };
+  _keyboardPoll = startTimer(0.0f, std::move(poll), true);
 }
 
 void QXBehaviour::pollKeyboard() {
   if (_keyboard->active()) {
-    _keyboardPoll = startTimer(
-        0.0f, [this] { pollKeyboard(); }, true);
+    pollKeyboardNextFrame();
     return;
   }
   if (_keyboard->status() != engine::OnScreenKeyboard::Status::Done || !_keyboardAction) return;

@@ -94,6 +94,7 @@ class QXBehaviour : public engine::Behaviour {
   // Once a frame (in real time, so a paused game still reads the keyboard) while the keyboard is
   // open; hands its text to the action when it is confirmed.
   void pollKeyboard();
+  void pollKeyboardNextFrame();
 
   std::shared_ptr<engine::OnScreenKeyboard> _keyboard;
   TextAction _keyboardAction;
