@@ -210,7 +210,7 @@ class FieldReader final : public FieldVisitor {
   void field(std::string_view name, std::vector<float>& value) override { readInto(name, value); }
   void field(std::string_view name, std::vector<std::string>& value) override { readInto(name, value); }
 
-  void enumField(std::string_view name, int& value, const std::vector<std::string_view>& names) override {
+  void enumField(std::string_view name, int& value, std::span<const std::string_view> names) override {
     const Json* v = declare(name);
     if (v == nullptr) return;
     const auto it = v->is_string() ? std::find(names.begin(), names.end(), v->get_ref<const std::string&>())

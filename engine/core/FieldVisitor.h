@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,13 +68,13 @@ class FieldVisitor {
   virtual void field(std::string_view name, std::vector<float>& value) = 0;
   virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
   // An enumeration stored as its int value; `names` lists the enumerators in value order.
-  virtual void enumField(std::string_view name, int& value, const std::vector<std::string_view>& names) = 0;
+  virtual void enumField(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
   virtual void refField(std::string_view name, RefBase& value, const RefType& type) = 0;
   virtual void refListField(std::string_view name, RefList& values, const RefType& type) = 0;
 
   template <class E>
     requires std::is_enum_v<E>
-  void field(std::string_view name, E& value, const std::vector<std::string_view>& names) {
+  void field(std::string_view name, E& value, std::span<const std::string_view> names) {
     int raw = static_cast<int>(value);
     enumField(name, raw, names);
     value = static_cast<E>(raw);
@@ -105,7 +106,7 @@ class FieldVisitorBase : public FieldVisitor {
   void field(std::string_view, std::vector<int>&) override {}
   void field(std::string_view, std::vector<float>&) override {}
   void field(std::string_view, std::vector<std::string>&) override {}
-  void enumField(std::string_view, int&, const std::vector<std::string_view>&) override {}
+  void enumField(std::string_view, int&, std::span<const std::string_view>) override {}
   void refField(std::string_view, RefBase&, const RefType&) override {}
   void refListField(std::string_view, RefList&, const RefType&) override {}
   using FieldVisitor::field;

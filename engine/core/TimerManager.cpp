@@ -88,6 +88,7 @@ void TimerManager::tick(const Time& time) {
       release(static_cast<std::uint32_t>(i));
       continue;
     }
+    if (!t.unscaled && time.timeScale() <= 0.0f) continue;  // a frozen clock holds every scaled wait
     const double now = t.unscaled ? time.unscaledTime() : time.time();
     if (now < t.due) continue;
     if (t.owner != nullptr && !t.owner->gameObject().activeInHierarchy()) {

@@ -32,6 +32,7 @@ class Marker : public engine::Component {
 };
 
 enum class Gait { Walk, Run, Fly };
+constexpr std::string_view kGaitNames[] = {"Walk", "Run", "Fly"};
 
 class Mover : public engine::Behaviour {
   ENGINE_COMPONENT(Mover)
@@ -66,7 +67,7 @@ class Mover : public engine::Behaviour {
     v.field("steps", steps);
     v.field("weights", weights);
     v.field("words", words);
-    v.field("gait", gait, {"Walk", "Run", "Fly"});
+    v.field("gait", gait, kGaitNames);
     v.field("target", target, "GameObject");
     v.field("anchor", anchor, "Transform");
     v.field("marker", marker, "Marker");

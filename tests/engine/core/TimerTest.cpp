@@ -85,13 +85,16 @@ TEST_F(TimerTest, TimeScaleZeroHoldsScaledTimersButNotUnscaledOnes) {
   int unscaled = 0;
   owner().startTimer(0.1f, [&] { ++scaled; });
   owner().startTimer(0.1f, [&] { ++unscaled; }, true);
+  owner().startTimer(0.0f, [&] { ++scaled; });
   world.time().setTimeScale(0.0f);
   frames(30);
   EXPECT_EQ(scaled, 0);
   EXPECT_EQ(unscaled, 1);
   world.time().setTimeScale(1.0f);
-  frames(7);
-  EXPECT_EQ(scaled, 1);
+  frames(1);
+  EXPECT_EQ(scaled, 1) << "the zero delay fires once the clock runs again";
+  frames(6);
+  EXPECT_EQ(scaled, 2);
 }
 
 TEST_F(TimerTest, SlowMotionStretchesScaledWait) {

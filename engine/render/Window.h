@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The desktop window with its OpenGL context. Closing it or pressing Escape at the top level
+// asks the application to quit.
+class Window {
+ public:
+  // Null when no window can be opened here (no display, no GL); `error` says why.
+  static std::unique_ptr<Window> open(const std::string& title, glm::ivec2 size, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles pending window events; false once the user asked to close.
+  bool pollEvents();
+  glm::ivec2 drawableSize() const;
+  void clear(const glm::vec4& colour);
+  void present();
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
