@@ -1,0 +1,124 @@
+#include "app/Application.h"
+
+#include <cmath>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+#include <system_error>
+
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/ScriptedKeyboardProvider.h"
+#include "engine/render/Window.h"
+#include "game/core/GameComponents.h"
+#include "game/core/QXBehaviour.h"
+#include "game/core/QXBootstrapper.h"
+#include "game/services/QXManager.h"
+
+namespace Quorvex {
+
+namespace {
+constexpr glm::vec4 kSkyColour{0.55f, 0.72f, 0.92f, 1.0f};
+}  // namespace
+
+Application::Application(LaunchOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+Application::~Application() { engine::Trace::close(); }
+
+bool Application::prepareDataFolder() {
+  std::error_code error;
+  std::filesystem::create_directories(options_.dataDir, error);
+  if (error || !std::filesystem::is_directory(options_.dataDir)) {
+    err_ << "quorvex: cannot create the data folder " << options_.dataDir.string() << ": "
+         << (error ? error.message() : "not a folder") << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool Application::openTrace() {
+  if (options_.traceFile.empty()) return true;
+  if (engine::Trace::openFile(options_.traceFile.string())) return true;
+  err_ << "quorvex: cannot write the trace file " << options_.traceFile.string() << "\n";
+  return false;
+}
+
+bool Application::reportContentErrors(const std::vector<engine::ContentError>& errors) {
+  for (const engine::ContentError& e : errors) err_ << "quorvex: " << e.toString() << "\n";
+  return errors.empty();
+}
+
+bool Application::boot(engine::World& world) {
+  const std::string contentRoot = options_.contentDir.string();
+  if (!reportContentErrors(QXBootstrapper::ExecuteQXManager(world, contentRoot))) return false;
+  const engine::TemplateLoader loader;
+  engine::TemplateLoader::Result scene = loader.loadFile(options_.contentDir / kGameScene);
+  if (!reportContentErrors(scene.errors)) return false;
+  world.instantiate(*scene.value);
+  return true;
+}
+
+int Application::run() {
+  if (!prepareDataFolder() || !openTrace()) return 1;
+  RegisterGameComponents();
+  int status = 1;
+  {
+    engine::World world(options_.seed);
+    engine::Trace::event("app_start")
+        .flag("headless", options_.headless)
+        .integer("seed", options_.seed)
+        .str("content", options_.contentDir.string());
+    if (boot(world)) status = options_.headless ? runHeadless(world) : runWindow(world);
+    engine::Trace::event("app_quit").integer("status", status);
+    world.quit();
+  }
+  QXBehaviour::ClearRegistry();
+  return status;
+}
+
+int Application::runHeadless(engine::World& world) {
+  engine::ScriptedKeyboardProvider keyboard;
+  world.addSystem(engine::FramePhase::Input, keyboard);
+  out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string() << "\n";
+  for (int i = 0; i < options_.frames; ++i) world.step(kFrameDelta);
+  printSummary(world, options_.frames);
+  world.removeSystem(keyboard);
+  return 0;
+}
+
+int Application::runWindow(engine::World& world) {
+  std::string error;
+  const glm::ivec2 size{engine::Screen::kDefaultWidth * 6 / 13, engine::Screen::kDefaultHeight * 6 / 13};
+  std::unique_ptr<engine::Window> window = engine::Window::open("Quorvex", size, error);
+  if (window == nullptr) {
+    err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
+    return 1;
+  }
+  int frames = 0;
+  while (window->pollEvents()) {
+    const glm::ivec2 drawable = window->drawableSize();
+    engine::Screen::setSize(drawable.x, drawable.y);
+    world.step(kFrameDelta);
+    window->clear(kSkyColour);
+    window->present();
+    ++frames;
+  }
+  printSummary(world, frames);
+  return 0;
+}
+
+void Application::printSummary(const engine::World& world, int frames) const {
+  const bool services = Plumory::QXManager::instance.get() != nullptr;
+  out_ << "services: " << (services ? "QXManager ready" : "missing") << "\n";
+  out_ << "scene: " << world.objectCount() << " objects, " << world.liveBehaviourCount()
+       << " running behaviours, registry " << (QXBehaviour::IsInit() ? "complete" : "incomplete") << "\n";
+  out_ << "ran " << frames << " frames: " << std::fixed << std::setprecision(2) << world.time().time()
+       << " s of game time, " << std::llround(world.time().fixedTime() / world.time().fixedDeltaTime())
+       << " fixed steps\n";
+}
+
+}  // namespace Quorvex

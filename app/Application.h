@@ -1,0 +1,47 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "engine/assets/ContentError.h"
+
+namespace engine {
+class World;
+class GameObject;
+}  // namespace engine
+
+namespace Quorvex {
+
+// Boots the game (services object, then the game scene) and runs it: in a window until it is
+// closed, or headless for a fixed number of frames, printing what happened.
+class Application {
+ public:
+  static constexpr float kFrameDelta = 1.0f / 60.0f;
+  static constexpr const char* kGameScene = "Scenes/Game.json";
+
+  Application(LaunchOptions options, std::ostream& out, std::ostream& err);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The process exit status: 0 after a clean run, 1 when the game could not start.
+  int run();
+
+ private:
+  bool prepareDataFolder();
+  bool openTrace();
+  bool boot(engine::World& world);
+  bool reportContentErrors(const std::vector<engine::ContentError>& errors);
+  int runHeadless(engine::World& world);
+  int runWindow(engine::World& world);
+  void printSummary(const engine::World& world, int frames) const;
+
+  LaunchOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace Quorvex

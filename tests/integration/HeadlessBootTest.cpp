@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Application.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessBootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("quorvex-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    options.headless = true;
+    options.frames = 30;
+    options.dataDir = root / "data";
+    options.contentDir = fs::path(QUORVEX_SOURCE_DIR) / "content";
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  int run() {
+    out.str("");
+    err.str("");
+    return Quorvex::Application(options, out, err).run();
+  }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path root;
+  Quorvex::LaunchOptions options;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(HeadlessBootTest, BootsServicesAndSceneAndRunsTheFrames) {
+  ASSERT_EQ(run(), 0) << err.str();
+  EXPECT_NE(out.str().find("services: QXManager ready"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("registry complete"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("ran 30 frames"), std::string::npos) << out.str();
+  EXPECT_TRUE(fs::is_directory(options.dataDir));
+  EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
+TEST_F(HeadlessBootTest, SameSeedGivesTheSameTrace) {
+  options.traceFile = root / "a.trace";
+  ASSERT_EQ(run(), 0) << err.str();
+  options.traceFile = root / "b.trace";
+  ASSERT_EQ(run(), 0) << err.str();
+  const std::string a = read(root / "a.trace");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, read(root / "b.trace"));
+  EXPECT_NE(a.find(R"("ev":"app_start")"), std::string::npos);
+  EXPECT_NE(a.find(R"("ev":"spawn","name":"QXManager")"), std::string::npos);
+  EXPECT_NE(a.find(R"("ev":"app_quit","status":0)"), std::string::npos);
+}
+
+TEST_F(HeadlessBootTest, BrokenContentRefusesToStartWithOneLinePerFault) {
+  const fs::path content = root / "content";
+  fs::create_directories(content / "Scenes");
+  std::ofstream(content / "QXManager.json") << R"({"name":"QXManager","root":{"components":[{"type":"QXManager"}]}})";
+  std::ofstream(content / "Scenes/Game.json")
+      << R"({"name":"Game","root":{"children":[{"name":"A","components":[{"type":"NoSuchType"}]},)"
+      << R"({"name":"B","layer":"NoSuchLayer"}]}})";
+  options.contentDir = content;
+  EXPECT_EQ(run(), 1);
+  const std::string e = err.str();
+  EXPECT_NE(e.find("Game.json"), std::string::npos) << e;
+  EXPECT_NE(e.find("NoSuchType"), std::string::npos) << e;
+  EXPECT_NE(e.find("NoSuchLayer"), std::string::npos) << e;
+  EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 2) << e;
+}
+
+TEST_F(HeadlessBootTest, DataFolderThatCannotBeCreatedIsAnError) {
+  std::ofstream(root / "file") << "x";
+  options.dataDir = root / "file" / "sub";
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(err.str().find("cannot create the data folder"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find((root / "file" / "sub").string()), std::string::npos) << err.str();
+}
+
+}  // namespace
