@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/tween/Ease.h"
 
@@ -67,8 +69,8 @@ TEST_P(EaseCurveTest, StartsAtZeroEndsAtOneAndPassesItsKnownValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCurves, EaseCurveTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EaseCase>& info) {
-                           return std::string(engine::easeName(info.param.ease));
+                         [](const ::testing::TestParamInfo<EaseCase>& row) {
+                           return std::string(engine::easeName(row.param.ease));
                          });
 
 TEST(EaseTest, EveryEasingHasARowInTheTable) {

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TweenLoopTest,
                                            LoopCase{"YoyoTwice", LoopType::Yoyo, 2, 0.75f, 0.0f},
                                            LoopCase{"YoyoThrice", LoopType::Yoyo, 3, 0.75f, 1.0f},
                                            LoopCase{"IncrementalThrice", LoopType::Incremental, 3, 1.25f, 3.0f}),
-                         [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   Transform& t = spawn();
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, ShortestTurnTest,
                          ::testing::Values(TurnCase{"ThreeQuartersIsAQuarterBack", 0.0f, 270.0f, -45.0f},
                                            TurnCase{"AcrossTheBack", 170.0f, -170.0f, 180.0f},
                                            TurnCase{"PlainQuarter", 0.0f, 90.0f, 45.0f}),
-                         [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TurnCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TweenTest, WholeTurnsReturnToTheStartEveryLoop) {
   Transform& t = spawn();
