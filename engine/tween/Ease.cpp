@@ -16,8 +16,12 @@ float power(float t, int n) {
   return r;
 }
 
-float inPower(float t, int n) { return power(t, n); }
-float outPower(float t, int n) { return 1.0f - power(1.0f - t, n); }
+float inPower(float t, int n) {
+  return power(t, n);
+}
+float outPower(float t, int n) {
+  return 1.0f - power(1.0f - t, n);
+}
 float inOutPower(float t, int n) {
   if (t < 0.5f) return 0.5f * power(2.0f * t, n);
   return 1.0f - 0.5f * power(2.0f - 2.0f * t, n);
@@ -46,8 +50,12 @@ float outElastic(float t, float a, float p) {
   return a * std::exp2(-10.0f * t) * std::sin((t - s) * 2.0f * kPi / p) + 1.0f;
 }
 
-float elasticAmplitude(const EaseShape& shape) { return shape.amplitude < 1.0f ? 1.0f : shape.amplitude; }
-float elasticPeriod(const EaseShape& shape, float fallback) { return shape.period > 0.0f ? shape.period : fallback; }
+float elasticAmplitude(const EaseShape& shape) {
+  return shape.amplitude < 1.0f ? 1.0f : shape.amplitude;
+}
+float elasticPeriod(const EaseShape& shape, float fallback) {
+  return shape.period > 0.0f ? shape.period : fallback;
+}
 
 // Triangle wave: `flashes` legs alternating start -> end and end -> start, over the share
 // `u` of the tween (already shaped by the in/out variant).
@@ -62,12 +70,12 @@ float flash(float u, int flashes) {
 }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Ease::Custom) + 1> kNames = {
-    "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",    "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",   "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc",  "InBack",     "OutBack",      "InOutBack",  "InElastic", "OutElastic", "InOutElastic",
-    "InBounce",   "OutBounce",  "InOutBounce",  "Flash",      "InFlash",   "OutFlash",   "InOutFlash",
-    "Custom",
+    "Linear",      "InSine",    "OutSine",    "InOutSine",    "InQuad",     "OutQuad",
+    "InOutQuad",   "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",
+    "InOutQuart",  "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",     "OutExpo",
+    "InOutExpo",   "InCirc",    "OutCirc",    "InOutCirc",    "InBack",     "OutBack",
+    "InOutBack",   "InElastic", "OutElastic", "InOutElastic", "InBounce",   "OutBounce",
+    "InOutBounce", "Flash",     "InFlash",    "OutFlash",     "InOutFlash", "Custom",
 };
 
 }  // namespace
@@ -175,7 +183,9 @@ float evaluateEase(Ease ease, float t, const EaseShape& shape) {
   return t;
 }
 
-std::string_view easeName(Ease ease) { return kNames[static_cast<std::size_t>(ease)]; }
+std::string_view easeName(Ease ease) {
+  return kNames[static_cast<std::size_t>(ease)];
+}
 
 std::optional<Ease> easeFromName(std::string_view name) {
   for (std::size_t i = 0; i < kNames.size(); ++i) {

@@ -53,11 +53,12 @@ enum class Ease : std::uint8_t {
   Custom,
 };
 
-// The knobs of the easings that have any.
+// The knobs of the easings that have any. Elastic's period is the length of one swing as a share
+// of the tween (of each half, in-out); 0 means 0.3 (0.45 in-out).
 struct EaseShape {
   float overshoot = 1.70158f;  // back: how far past the end it swings (0: none)
   float amplitude = 1.0f;      // elastic: height of the first swing, at least 1
-  float period = 0.0f;         // elastic: one swing as a share of the tween (of each half in-out); 0: 0.3, 0.45 in-out
+  float period = 0.0f;         // elastic: see above
   int flashes = 1;             // flash: number of swings between start and end
 };
 

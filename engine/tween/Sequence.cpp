@@ -41,7 +41,8 @@ Sequence& Sequence::appendInterval(float seconds) {
 }
 
 Sequence& Sequence::appendCallback(Action action) {
-  if (manager_ != nullptr) manager_->placeCallback(id_, TweenManager::Placement::Append, 0.0f, std::move(action));
+  if (manager_ != nullptr)
+    manager_->placeCallback(id_, TweenManager::Placement::Append, 0.0f, std::move(action));
   return *this;
 }
 

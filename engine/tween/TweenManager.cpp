@@ -68,7 +68,8 @@ Tween TweenManager::scaleTo(Transform& transform, float uniformEnd, float durati
   return scaleTo(transform, glm::vec3(uniformEnd), duration);
 }
 
-Tween TweenManager::jump(Transform& transform, const glm::vec3& end, float height, float duration, int jumps) {
+Tween TweenManager::jump(Transform& transform, const glm::vec3& end, float height, float duration,
+                         int jumps) {
   Tween tween = transformTween(TweenKind::Jump, transform, glm::vec4(end, 0.0f), duration);
   TweenSlot& s = at(tween.id().index);
   s.height = height;
@@ -93,8 +94,8 @@ Tween TweenManager::punchScale(Transform& transform, const glm::vec3& punch, flo
   return tween;
 }
 
-Tween TweenManager::punchRotation(Transform& transform, const glm::vec3& punchDegrees, float duration, int vibrato,
-                                  float elasticity) {
+Tween TweenManager::punchRotation(Transform& transform, const glm::vec3& punchDegrees, float duration,
+                                  int vibrato, float elasticity) {
   Tween tween = punchPosition(transform, punchDegrees, duration, vibrato, elasticity);
   at(tween.id().index).kind = TweenKind::PunchRotation;
   return tween;
@@ -163,7 +164,8 @@ Sequence TweenManager::sequence() {
   return Sequence(this, create(TweenKind::Sequence, nullptr, nullptr, 0.0f, Ease::Linear));
 }
 
-Tween TweenManager::transformTween(TweenKind kind, Transform& transform, const glm::vec4& end, float duration) {
+Tween TweenManager::transformTween(TweenKind kind, Transform& transform, const glm::vec4& end,
+                                   float duration) {
   const TweenId id = create(kind, &transform, &transform, duration, defaultEase_);
   at(id.index).to = end;
   return Tween(this, id);
@@ -172,7 +174,9 @@ Tween TweenManager::transformTween(TweenKind kind, Transform& transform, const g
 // ---------------------------------------------------------------------------------------------
 // Pool
 
-TweenSlot& TweenManager::at(std::uint32_t index) const { return chunks_[index / kChunkSize][index % kChunkSize]; }
+TweenSlot& TweenManager::at(std::uint32_t index) const {
+  return chunks_[index / kChunkSize][index % kChunkSize];
+}
 
 TweenSlot* TweenManager::find(TweenId id) const {
   if (id.generation == 0 || id.index >= chunks_.size() * kChunkSize) return nullptr;
@@ -241,6 +245,7 @@ void TweenManager::tick(World& world, FramePhase phase) {
     advance(id.index, s->unscaled ? real : scaled);
   }
   compact(order_);
+  world_ = nullptr;
 }
 
 void TweenManager::advance(std::uint32_t index, float delta) {
@@ -323,7 +328,8 @@ bool TweenManager::seekSequence(std::uint32_t index, double elapsed, bool fire) 
     fire = false;
   }
   while (q.loopIndex < loop) {
-    const bool finished = forwardLoop(q.loopIndex) ? walkForward(index, length, fire) : walkBackward(index, 0.0);
+    const bool finished =
+        forwardLoop(q.loopIndex) ? walkForward(index, length, fire) : walkBackward(index, 0.0);
     if (!finished) return false;
     ++q.loopIndex;
     if (q.loopType != LoopType::Yoyo) {
@@ -336,7 +342,8 @@ bool TweenManager::seekSequence(std::uint32_t index, double elapsed, bool fire) 
   q.elapsed = elapsed;
   const double head = forwardLoop(loop) ? within : length - within;
   // Fire only when the time and the play head both move forwards.
-  const bool moved = head >= q.cursor ? walkForward(index, head, fire && forwardLoop(loop)) : walkBackward(index, head);
+  const bool moved =
+      head >= q.cursor ? walkForward(index, head, fire && forwardLoop(loop)) : walkBackward(index, head);
   return moved && alive() && invoke(index, &TweenSlot::onUpdate);
 }
 
@@ -456,9 +463,7 @@ void TweenManager::retire(std::uint32_t index, bool notify) {
   s.state = TweenSlot::State::Dead;
   bumpGeneration(s);
   --live_;
-  const bool callKill = notify && !s.notified;
-  s.notified = true;
-  if (callKill && s.onKill) {
+  if (notify && s.onKill) {
     Action action = std::move(s.onKill);
     action();
   }
@@ -481,7 +486,8 @@ void TweenManager::release(std::uint32_t index) {
 
 int TweenManager::kill(const Object& target, bool complete) {
   Matcher matcher{target.handle(), {}};
-  if (const auto* object = dynamic_cast<const GameObject*>(&target)) matcher.transform = object->transform().handle();
+  if (const auto* object = dynamic_cast<const GameObject*>(&target))
+    matcher.transform = object->transform().handle();
   const std::size_t mark = scratch_.size();
   for (const std::vector<TweenId>* list : {&order_, &pending_}) {
     for (TweenId id : *list) {
@@ -515,7 +521,8 @@ void TweenManager::killAll(bool complete) {
 
 bool TweenManager::isTweening(const Object& target) const {
   Matcher matcher{target.handle(), {}};
-  if (const auto* object = dynamic_cast<const GameObject*>(&target)) matcher.transform = object->transform().handle();
+  if (const auto* object = dynamic_cast<const GameObject*>(&target))
+    matcher.transform = object->transform().handle();
   const auto matchesIn = [&](const auto& self, std::uint32_t index) -> bool {
     const TweenSlot& s = at(index);
     if (s.state != TweenSlot::State::Live) return false;
@@ -547,7 +554,8 @@ void TweenManager::collect(std::uint32_t index, const Matcher& matcher, std::vec
 void TweenManager::place(TweenId sequence, TweenId item, Placement placement, float time) {
   TweenSlot* q = find(sequence);
   TweenSlot* s = find(item);
-  if (q == nullptr || s == nullptr || q->kind != TweenKind::Sequence || s->parent != kNoSlot || sequence == item) {
+  if (q == nullptr || s == nullptr || q->kind != TweenKind::Sequence || s->parent != kNoSlot ||
+      sequence == item) {
     return;
   }
   for (std::uint32_t a = q->parent; a != kNoSlot; a = at(a).parent) {

@@ -96,9 +96,12 @@ class TweenManager final : public FrameSystem {
   // Any value by getter and setter. `target` (may be null) is the object the value belongs to:
   // the tween stops when it is destroyed and is killed with it.
   Tween floatTo(const Object* target, FloatGetter getter, FloatSetter setter, float end, float duration);
-  Tween vec2To(const Object* target, Vec2Getter getter, Vec2Setter setter, const glm::vec2& end, float duration);
-  Tween vec3To(const Object* target, Vec3Getter getter, Vec3Setter setter, const glm::vec3& end, float duration);
-  Tween vec4To(const Object* target, Vec4Getter getter, Vec4Setter setter, const glm::vec4& end, float duration);
+  Tween vec2To(const Object* target, Vec2Getter getter, Vec2Setter setter, const glm::vec2& end,
+               float duration);
+  Tween vec3To(const Object* target, Vec3Getter getter, Vec3Setter setter, const glm::vec3& end,
+               float duration);
+  Tween vec4To(const Object* target, Vec4Getter getter, Vec4Setter setter, const glm::vec4& end,
+               float duration);
 
   Sequence sequence();
 
@@ -158,7 +161,7 @@ class TweenManager final : public FrameSystem {
   std::vector<TweenId> order_;    // top-level tweens and sequences in creation order
   std::vector<TweenId> pending_;  // created since the last tick started
   std::vector<TweenId> scratch_;
-  World* world_ = nullptr;
+  World* world_ = nullptr;  // while ticking
   std::size_t live_ = 0;
   Ease defaultEase_ = Ease::OutQuad;
 };

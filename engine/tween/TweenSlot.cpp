@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-glm::vec3 xyz(const glm::vec4& v) { return {v.x, v.y, v.z}; }
+glm::vec3 xyz(const glm::vec4& v) {
+  return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -149,7 +151,8 @@ void TweenSlot::show(int loop, float progress) {
       transform->setLocalScale(xyz(from + to * punchCurve(e)));
       break;
     case TweenKind::PunchRotation:
-      transform->setLocalRotation(glm::normalize(fromRotation * Transform::fromEuler(xyz(to) * punchCurve(e))));
+      transform->setLocalRotation(
+          glm::normalize(fromRotation * Transform::fromEuler(xyz(to) * punchCurve(e))));
       break;
     case TweenKind::ShakePosition:
       transform->setLocalPosition(xyz(from) + shakeOffset(e));
@@ -197,7 +200,8 @@ glm::vec3 TweenSlot::shakeWaypoint(int index, int segments) const {
   glm::vec3 dir = index % 2 == 1 ? axis : -axis;
   glm::vec3 pivot = glm::cross(dir, draw.onUnitSphere());
   if (glm::dot(pivot, pivot) < 1e-8f) {
-    pivot = glm::cross(dir, std::abs(dir.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f));
+    pivot =
+        glm::cross(dir, std::abs(dir.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f));
   }
   dir = glm::angleAxis(glm::radians(draw.range(-randomness, randomness)), glm::normalize(pivot)) * dir;
   float size = fadeOut ? 1.0f - static_cast<float>(index) / static_cast<float>(segments) : 1.0f;

@@ -50,7 +50,8 @@ struct TweenSlot {
   };
 
   // Makes this a fresh item of `kind`; the generation is kept.
-  void reset(TweenKind newKind, ObjectHandle newTarget, Transform* newTransform, float newDuration, Ease newEase);
+  void reset(TweenKind newKind, ObjectHandle newTarget, Transform* newTransform, float newDuration,
+             Ease newEase);
   // True while the target lives (always, for a tween without target).
   bool targetAlive() const { return target.generation == 0 || Object::resolve(target) != nullptr; }
   // Seconds of all loops; infinite when endless. Inside a sequence endless counts as one loop.
@@ -67,7 +68,6 @@ struct TweenSlot {
   bool paused = false;
   bool unscaled = false;
   bool relative = false;
-  bool notified = false;  // its kill callback has run (or must not run)
   bool passDone = false;  // reached its end in the current forward pass of its sequence
 
   ObjectHandle target;

@@ -1,10 +1,11 @@
+#include "engine/tween/Ease.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
-
-#include "engine/tween/Ease.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ const EaseCase kCases[] = {
     {Ease::InOutFlash, 0.5f, 0.25f, 0.125f},
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << engine::easeName(c.ease);
+}
+
 class EaseCurveTest : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseCurveTest, StartsAtZeroEndsAtOneAndPassesItsKnownValues) {
@@ -83,6 +88,10 @@ struct FlashCase {
   float expected;
 };
 
+void PrintTo(const FlashCase& c, std::ostream* os) {
+  *os << c.flashes << " flashes at " << c.t;
+}
+
 class FlashTest : public ::testing::TestWithParam<FlashCase> {};
 
 // Each flash is one leg between start and end: odd counts end on the end value, even counts
@@ -95,10 +104,11 @@ TEST_P(FlashTest, SwingsBetweenStartAndEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FlashTest,
-                         ::testing::Values(FlashCase{2, 0.25f, 0.5f}, FlashCase{2, 0.5f, 1.0f}, FlashCase{2, 1.0f, 0.0f},
-                                           FlashCase{3, 1.0f / 3.0f, 1.0f}, FlashCase{3, 0.5f, 0.5f},
-                                           FlashCase{3, 1.0f, 1.0f}, FlashCase{4, 0.125f, 0.5f},
-                                           FlashCase{4, 0.75f, 1.0f}, FlashCase{4, 0.5f, 0.0f}, FlashCase{4, 1.0f, 0.0f},
+                         ::testing::Values(FlashCase{2, 0.25f, 0.5f}, FlashCase{2, 0.5f, 1.0f},
+                                           FlashCase{2, 1.0f, 0.0f}, FlashCase{3, 1.0f / 3.0f, 1.0f},
+                                           FlashCase{3, 0.5f, 0.5f}, FlashCase{3, 1.0f, 1.0f},
+                                           FlashCase{4, 0.125f, 0.5f}, FlashCase{4, 0.75f, 1.0f},
+                                           FlashCase{4, 0.5f, 0.0f}, FlashCase{4, 1.0f, 0.0f},
                                            FlashCase{8, 1.0f, 0.0f}, FlashCase{8, 0.0625f, 0.5f}));
 
 TEST(EaseTest, InFlashSpeedsUpAndOutFlashSlowsDown) {

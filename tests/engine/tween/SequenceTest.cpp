@@ -96,18 +96,27 @@ TEST_F(SequenceTest, SequenceDelayAndItemDelaysShiftTheTimeline) {
 TEST_F(SequenceTest, RestartLoopsRewindEveryItemToItsStart) {
   Transform& t = spawn();
   Sequence seq = tweens.sequence();
-  seq.append(slideX(t, 1.0f, 0.5f))
+  Transform& lift = spawn();
+  seq.appendInterval(0.25f)
+      .append(slideX(t, 1.0f, 0.5f))
       .append(slideX(t, 2.0f, 0.5f))
+      .join(tweens.moveTo(lift, {0.0f, 1.0f, 0.0f}, 0.5f).ease(Ease::Linear))
       .appendCallback(note("lap"))
       .loops(3)
       .onComplete(note("complete"));
-  run(0.75f);
+  EXPECT_FLOAT_EQ(seq.duration(), 1.25f);
+  run(1.0f);
   EXPECT_NEAR(t.position().x, 1.5f, 1e-3f);
-  run(0.5f);  // a quarter into the second loop: the second slide is undone, the first replays
-  EXPECT_NEAR(t.position().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(lift.position().y, 0.5f, 1e-3f);
+  run(0.4f);  // the second loop, before the first slide: everything is back at its start
+  EXPECT_EQ(t.position().x, 0.0f);
+  EXPECT_EQ(lift.position().y, 0.0f);
   EXPECT_EQ(count("lap"), 1);
-  run(2.0f);
+  run(0.35f);
+  EXPECT_NEAR(t.position().x, 0.5f, 1e-3f);
+  run(2.5f);
   EXPECT_EQ(t.position().x, 2.0f);
+  EXPECT_EQ(lift.position().y, 1.0f);
   EXPECT_EQ(count("lap"), 3);
   EXPECT_EQ(count("complete"), 1);
 }
@@ -131,6 +140,37 @@ TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwardsAndFiresOnlyGoingForwards) {
   EXPECT_EQ(t.position(), glm::vec3(0.0f));
   EXPECT_EQ(count("cue"), 1);
   EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(count("complete"), 1);
+}
+
+TEST_F(SequenceTest, ACallbackMayCompleteItsOwnSequence) {
+  Transform& t = spawn();
+  Sequence seq = tweens.sequence();
+  seq.append(slideX(t, 1.0f, 0.5f))
+      .appendCallback([&] {
+        note("cue")();
+        seq.complete();
+      })
+      .append(slideX(t, 3.0f, 0.5f))
+      .onComplete(note("complete"));
+  run(1.0f);
+  EXPECT_EQ(count("cue"), 1);
+  EXPECT_EQ(count("complete"), 1);
+  EXPECT_EQ(t.position().x, 3.0f);
+  EXPECT_FALSE(seq.isActive());
+}
+
+TEST_F(SequenceTest, ACallbackAtTheStartRunsOnceEvenWhileTimeIsFrozen) {
+  Transform& t = spawn();
+  Sequence seq = tweens.sequence();
+  seq.appendCallback(note("start")).append(slideX(t, 1.0f, 0.5f)).onComplete(note("complete"));
+  world.time().setTimeScale(0.0f);
+  run(0.5f);
+  EXPECT_EQ(count("start"), 1);
+  EXPECT_EQ(t.position().x, 0.0f);
+  world.time().setTimeScale(1.0f);
+  run(1.0f);
+  EXPECT_EQ(count("start"), 1);
   EXPECT_EQ(count("complete"), 1);
 }
 

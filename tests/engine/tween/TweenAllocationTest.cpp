@@ -18,11 +18,21 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -57,7 +67,8 @@ class TweenAllocationTest : public TweenFixture {
         return tweens.shakeRotation(t, glm::vec3(5.0f), duration).loops(-1);
       default:
         return tweens
-            .floatTo(&t, [this] { return level; }, [this](float v) { level = v; }, 1.0f, duration)
+            .floatTo(
+                &t, [this] { return level; }, [this](float v) { level = v; }, 1.0f, duration)
             .ease(Ease::OutElastic)
             .loops(-1, LoopType::Incremental)
             .onUpdate([this] { ++updates; });
@@ -81,21 +92,22 @@ TEST_F(TweenAllocationTest, SteadyPlayAndSlotReuseAllocateNothing) {
   EXPECT_EQ(tweens.activeCount(), 10000u);
 
   // Replacing tweens and building sequences out of freed slots.
-  EXPECT_EQ(allocationsDuring([&] {
-              for (int i = 0; i < 500; ++i) {
-                live[static_cast<std::size_t>(i)].kill();
-                live[static_cast<std::size_t>(i)] = loopingTween(i + 1);
-              }
-              for (int i = 500; i < 530; ++i) live[static_cast<std::size_t>(i)].kill();
-              for (int i = 0; i < 10; ++i) {
-                engine::Sequence seq = tweens.sequence();
-                seq.append(tweens.scaleTo(*targets[0], 2.0f, 0.1f))
-                    .appendInterval(0.1f)
-                    .appendCallback([this] { ++updates; });
-              }
-              run(0.5f);
-            }),
-            0);
+  EXPECT_EQ(
+      allocationsDuring([&] {
+        for (int i = 0; i < 500; ++i) {
+          live[static_cast<std::size_t>(i)].kill();
+          live[static_cast<std::size_t>(i)] = loopingTween(i + 1);
+        }
+        for (int i = 500; i < 530; ++i) live[static_cast<std::size_t>(i)].kill();
+        for (int i = 0; i < 10; ++i) {
+          engine::Sequence seq = tweens.sequence();
+          seq.append(tweens.scaleTo(*targets[0], 2.0f, 0.1f)).appendInterval(0.1f).appendCallback([this] {
+            ++updates;
+          });
+        }
+        run(0.5f);
+      }),
+      0);
   EXPECT_EQ(tweens.activeCount(), 10000u - 30u);
 }
 

@@ -38,7 +38,9 @@ class TweenFixture : public ::testing::Test {
     return glm::degrees(2.0f * std::acos(d));
   }
 
-  static glm::quat about(float degrees, const glm::vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+  static glm::quat about(float degrees, const glm::vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), axis);
+  }
 
   engine::TweenManager tweens;
   engine::World world;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "TweenFixture.h"
@@ -41,7 +42,8 @@ class TweenTest : public TweenFixture {
 TEST_F(TweenTest, MovesToTheEndAndCompletesOnce) {
   Transform& t = spawn({1.0f, 0.0f, 0.0f});
   int completed = 0;
-  Tween tween = tweens.moveTo(t, {3.0f, 0.0f, 0.0f}, 1.0f).ease(Ease::Linear).onComplete([&] { ++completed; });
+  Tween tween =
+      tweens.moveTo(t, {3.0f, 0.0f, 0.0f}, 1.0f).ease(Ease::Linear).onComplete([&] { ++completed; });
   run(0.5f);
   EXPECT_NEAR(t.position().x, 2.0f, 1e-4f);
   EXPECT_TRUE(tween.isActive());
@@ -87,6 +89,10 @@ struct LoopCase {
   float atEnd;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TweenLoopTest : public TweenFixture, public ::testing::WithParamInterface<LoopCase> {};
 
 // x goes 0 -> 1 linearly in 1 s per loop.
@@ -105,13 +111,14 @@ TEST_P(TweenLoopTest, EndsWhereTheLoopTypeSays) {
   EXPECT_EQ(completed, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TweenLoopTest,
-                         ::testing::Values(LoopCase{"RestartTwice", LoopType::Restart, 2, 0.25f, 1.0f},
-                                           LoopCase{"RestartThrice", LoopType::Restart, 3, 0.25f, 1.0f},
-                                           LoopCase{"YoyoTwice", LoopType::Yoyo, 2, 0.75f, 0.0f},
-                                           LoopCase{"YoyoThrice", LoopType::Yoyo, 3, 0.75f, 1.0f},
-                                           LoopCase{"IncrementalThrice", LoopType::Incremental, 3, 1.25f, 3.0f}),
-                         [](const ::testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, TweenLoopTest,
+    ::testing::Values(LoopCase{"RestartTwice", LoopType::Restart, 2, 0.25f, 1.0f},
+                      LoopCase{"RestartThrice", LoopType::Restart, 3, 0.25f, 1.0f},
+                      LoopCase{"YoyoTwice", LoopType::Yoyo, 2, 0.75f, 0.0f},
+                      LoopCase{"YoyoThrice", LoopType::Yoyo, 3, 0.75f, 1.0f},
+                      LoopCase{"IncrementalThrice", LoopType::Incremental, 3, 1.25f, 3.0f}),
+    [](const ::testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   Transform& t = spawn();
@@ -164,6 +171,10 @@ struct TurnCase {
   float midYaw;  // the shortest way passes here
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ShortestTurnTest : public TweenFixture, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(ShortestTurnTest, RotationTakesTheShortestWay) {
@@ -190,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(Turns, ShortestTurnTest,
                          ::testing::Values(TurnCase{"ThreeQuartersIsAQuarterBack", 0.0f, 270.0f, -45.0f},
                                            TurnCase{"AcrossTheBack", 170.0f, -170.0f, 180.0f},
                                            TurnCase{"PlainQuarter", 0.0f, 90.0f, 45.0f}),
-                         [](const ::testing::TestParamInfo<TurnCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<TurnCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(TweenTest, WholeTurnsReturnToTheStartEveryLoop) {
   Transform& t = spawn();
@@ -338,12 +351,17 @@ TEST_F(TweenTest, ShakeDrawsFromTheWorldsRandomSource) {
 
 TEST_F(TweenTest, ValueTweensDriveAGetterAndSetter) {
   float volume = 0.2f;
-  tweens.floatTo(nullptr, [&] { return volume; }, [&](float v) { volume = v; }, 1.0f, 0.5f).ease(Ease::Linear);
+  tweens
+      .floatTo(
+          nullptr, [&] { return volume; }, [&](float v) { volume = v; }, 1.0f, 0.5f)
+      .ease(Ease::Linear);
   glm::vec2 offset{0.0f};
-  tweens.vec2To(nullptr, [&] { return offset; }, [&](const glm::vec2& v) { offset = v; }, {2.0f, -2.0f}, 0.5f);
+  tweens.vec2To(
+      nullptr, [&] { return offset; }, [&](const glm::vec2& v) { offset = v; }, {2.0f, -2.0f}, 0.5f);
   glm::vec3 centre{0.0f};
   tweens
-      .vec3To(nullptr, [&] { return centre; }, [&](const glm::vec3& v) { centre = v; }, {0.0f, 0.0f, 1.0f}, 0.5f)
+      .vec3To(
+          nullptr, [&] { return centre; }, [&](const glm::vec3& v) { centre = v; }, {0.0f, 0.0f, 1.0f}, 0.5f)
       .relative();
   run(0.25f);
   EXPECT_NEAR(volume, 0.6f, 1e-3f);
@@ -383,7 +401,8 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
                      .onUpdate([&] { ++calls; })
                      .onComplete([&] { ++calls; })
                      .onKill([&] { ++calls; });
-  Tween move = tweens.moveTo(moved, {1.0f, 0.0f, 0.0f}, 1.0f).onComplete([&] { ++calls; }).onKill([&] { ++calls; });
+  Tween move =
+      tweens.moveTo(moved, {1.0f, 0.0f, 0.0f}, 1.0f).onComplete([&] { ++calls; }).onKill([&] { ++calls; });
   run(0.25f);
   world.destroy(tinted.gameObject());
   world.destroy(moved.gameObject());
@@ -413,9 +432,8 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCompletesOnce) {
   Transform& t = spawn();
   int completed = 0;
   int killed = 0;
-  Tween tween = tweens.moveTo(t, {2.0f, 0.0f, 0.0f}, 1.0f)
-                    .onComplete([&] { ++completed; })
-                    .onKill([&] { ++killed; });
+  Tween tween =
+      tweens.moveTo(t, {2.0f, 0.0f, 0.0f}, 1.0f).onComplete([&] { ++completed; }).onKill([&] { ++killed; });
   run(0.25f);
   tween.kill(true);
   EXPECT_EQ(t.position().x, 2.0f);
@@ -516,7 +534,8 @@ TEST_F(TweenTest, TweensAdvanceInCreationOrder) {
   std::vector<int> order;
   for (int i = 1; i <= 3; ++i) {
     tweens
-        .floatTo(nullptr, [&] { return value; }, [&](float v) { value = v; }, static_cast<float>(i), 1.0f)
+        .floatTo(
+            nullptr, [&] { return value; }, [&](float v) { value = v; }, static_cast<float>(i), 1.0f)
         .onUpdate([&order, i] { order.push_back(i); });
   }
   world.step(kFrame);
