@@ -20,12 +20,12 @@ class Tween : public TweenControl<Tween> {
   Tween& elastic(float amplitude, float period);
   // Flash easings: how many times the value swings between start and end.
   Tween& flashes(int count);
-  // The end value is an offset from the start value ("by" rather than "to").
+  // The end value is an offset from the start value ("by" rather than "to"); for rotations, a
+  // turn applied after the start rotation.
   Tween& relative(bool byOffset = true);
 
  private:
   friend class TweenManager;
-  friend class Sequence;
   Tween(TweenManager* manager, TweenId id) : TweenControl(manager, id) {}
 };
 

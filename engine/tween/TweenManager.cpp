@@ -303,8 +303,6 @@ bool TweenManager::seek(std::uint32_t index, double elapsed, bool fire) {
 // reverse order); moving to an earlier loop rewinds to the very start and replays silently.
 bool TweenManager::seekSequence(std::uint32_t index, double elapsed, bool fire) {
   TweenSlot& q = at(index);
-  const std::uint32_t generation = q.generation;
-  const auto alive = [&] { return q.generation == generation; };
   const double length = q.duration;
   if (length <= 0.0) {
     q.elapsed = elapsed;
@@ -344,7 +342,7 @@ bool TweenManager::seekSequence(std::uint32_t index, double elapsed, bool fire) 
   // Fire only when the time and the play head both move forwards.
   const bool moved =
       head >= q.cursor ? walkForward(index, head, fire && forwardLoop(loop)) : walkBackward(index, head);
-  return moved && alive() && invoke(index, &TweenSlot::onUpdate);
+  return moved && invoke(index, &TweenSlot::onUpdate);
 }
 
 // Shows every item the play head reaches or passes moving forwards to `time`; with `fire`, runs

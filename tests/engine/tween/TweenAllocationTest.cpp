@@ -1,38 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "TweenFixture.h"
-
-// Counts global allocations while a test asks for it.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -44,12 +15,10 @@ using engine::Tween;
 class TweenAllocationTest : public TweenFixture {
  protected:
   template <class F>
-  long allocationsDuring(F&& work) {
-    g_allocations = 0;
-    g_counting = true;
+  static long allocationsDuring(F&& work) {
+    const AllocationCounter counter;
     work();
-    g_counting = false;
-    return g_allocations.load();
+    return counter.count();
   }
 
   // One of several kinds of endless tween, chosen by `i`.
