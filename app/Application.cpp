@@ -27,7 +27,9 @@ constexpr glm::vec4 kSkyColour{0.55f, 0.72f, 0.92f, 1.0f};
 Application::Application(LaunchOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {}
 
-Application::~Application() { engine::Trace::close(); }
+Application::~Application() {
+  engine::Trace::close();
+}
 
 bool Application::prepareDataFolder() {
   std::error_code error;
@@ -83,7 +85,8 @@ int Application::run() {
 int Application::runHeadless(engine::World& world) {
   engine::ScriptedKeyboardProvider keyboard;
   world.addSystem(engine::FramePhase::Input, keyboard);
-  out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string() << "\n";
+  out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string()
+       << "\n";
   for (int i = 0; i < options_.frames; ++i) world.step(kFrameDelta);
   printSummary(world, options_.frames);
   world.removeSystem(keyboard);

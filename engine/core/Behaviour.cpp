@@ -22,9 +22,13 @@ void Behaviour::setEnabled(bool enabled) {
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && world() != nullptr && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && world() != nullptr && gameObject().activeInHierarchy();
+}
 
-const OperationTable& Behaviour::operations() const { return OperationTable::empty(); }
+const OperationTable& Behaviour::operations() const {
+  return OperationTable::empty();
+}
 
 bool Behaviour::callOperation(std::string_view name, const OperationArg& arg) {
   return operations().call(*this, name, arg);
@@ -59,8 +63,12 @@ void Behaviour::cancelTimers() {
   if (World* w = world()) w->timers().cancelOwned(*this, false);
 }
 
-const Time& Behaviour::time() const { return world()->time(); }
+const Time& Behaviour::time() const {
+  return world()->time();
+}
 
-Random& Behaviour::random() const { return world()->random(); }
+Random& Behaviour::random() const {
+  return world()->random();
+}
 
 }  // namespace engine

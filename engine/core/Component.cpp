@@ -11,10 +11,16 @@ Component::~Component() = default;
 
 void Component::reflect(FieldVisitor&) {}
 
-const std::string& Component::name() const { return gameObject_ != nullptr ? gameObject_->name() : name_; }
+const std::string& Component::name() const {
+  return gameObject_ != nullptr ? gameObject_->name() : name_;
+}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
-World* Component::world() const { return gameObject_ != nullptr ? gameObject_->world() : nullptr; }
+World* Component::world() const {
+  return gameObject_ != nullptr ? gameObject_->world() : nullptr;
+}
 
 }  // namespace engine

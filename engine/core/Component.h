@@ -15,12 +15,16 @@ class World;
 
 // Declares the type name and the copy used when a template is instantiated. Put it first in the
 // body of every concrete component class; the copy constructor copies the serialized state.
-#define ENGINE_COMPONENT(Type)                                                                   \
- public:                                                                                         \
-  static constexpr std::string_view kTypeName = #Type;                                           \
-  std::string_view typeName() const override { return kTypeName; }                               \
-  std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<Type>(*this); } \
-                                                                                                 \
+#define ENGINE_COMPONENT(Type)                                  \
+ public:                                                        \
+  static constexpr std::string_view kTypeName = #Type;          \
+  std::string_view typeName() const override {                  \
+    return kTypeName;                                           \
+  }                                                             \
+  std::unique_ptr<::engine::Component> clone() const override { \
+    return std::make_unique<Type>(*this);                       \
+  }                                                             \
+                                                                \
  private:
 
 // A part attached to a game object. Its name is the name of its object.

@@ -19,13 +19,14 @@ namespace engine {
 // What a reference field may point at, so a loader can check and resolve it.
 struct RefType {
   const std::type_info& type;
-  std::string_view name;            // type name as written in content ("GameObject", "Transform", ...)
-  bool (*accepts)(const Object*);   // true when the object is of the field's type
+  std::string_view name;           // type name as written in content ("GameObject", "Transform", ...)
+  bool (*accepts)(const Object*);  // true when the object is of the field's type
 };
 
 template <class T>
 const RefType& refTypeOf(std::string_view name) {
-  static const RefType info{typeid(T), name, [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }};
+  static const RefType info{typeid(T), name,
+                            [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }};
   return info;
 }
 
@@ -73,7 +74,7 @@ class FieldVisitor {
   virtual void refListField(std::string_view name, RefList& values, const RefType& type) = 0;
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void field(std::string_view name, E& value, std::span<const std::string_view> names) {
     int raw = static_cast<int>(value);
     enumField(name, raw, names);

@@ -104,7 +104,8 @@ template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   getComponents<T>(out);
-  for (Transform* child : transform_.children()) child->gameObject().getComponentsInChildren<T>(out, includeInactive);
+  for (Transform* child : transform_.children())
+    child->gameObject().getComponentsInChildren<T>(out, includeInactive);
 }
 
 template <class T>

@@ -19,8 +19,9 @@ class InplaceFunction<R(Args...), Capacity> {
   InplaceFunction() noexcept = default;
   InplaceFunction(std::nullptr_t) noexcept {}  // NOLINT(google-explicit-constructor)
 
-  template <class F, class D = std::decay_t<F>,
-            class = std::enable_if_t<!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+  template <
+      class F, class D = std::decay_t<F>,
+      class = std::enable_if_t<!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>>>
   InplaceFunction(F&& f) {  // NOLINT(google-explicit-constructor)
     static_assert(sizeof(D) <= Capacity, "callable too large for InplaceFunction; capture less");
     static_assert(alignof(D) <= alignof(std::max_align_t), "callable over-aligned for InplaceFunction");

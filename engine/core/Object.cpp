@@ -40,7 +40,8 @@ ObjectHandle registerObject(Object* object) {
 
 Object::Object() : instanceId_(++table().lastId), handle_(registerObject(this)) {}
 
-Object::Object(const Object& other) : name_(other.name_), instanceId_(++table().lastId), handle_(registerObject(this)) {}
+Object::Object(const Object& other)
+    : name_(other.name_), instanceId_(++table().lastId), handle_(registerObject(this)) {}
 
 Object& Object::operator=(const Object& other) {
   name_ = other.name_;
@@ -63,6 +64,8 @@ Object* Object::resolve(ObjectHandle handle) {
   return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-std::size_t Object::liveCount() { return table().live; }
+std::size_t Object::liveCount() {
+  return table().live;
+}
 
 }  // namespace engine

@@ -60,25 +60,25 @@ class OperationTable::Builder {
   Builder& add(std::string name, void (T::*method)()) {
     return put(std::move(name), OperationArg::Kind::None, method,
                [](Behaviour& b, const OperationArg&, const void* m) {
-                 (static_cast<T&>(b).**static_cast<void (T::* const*)()>(m))();
+                 (static_cast<T&>(b).**static_cast<void (T::*const*)()>(m))();
                });
   }
   Builder& add(std::string name, void (T::*method)(int)) {
     return put(std::move(name), OperationArg::Kind::Int, method,
                [](Behaviour& b, const OperationArg& a, const void* m) {
-                 (static_cast<T&>(b).**static_cast<void (T::* const*)(int)>(m))(a.intValue);
+                 (static_cast<T&>(b).**static_cast<void (T::*const*)(int)>(m))(a.intValue);
                });
   }
   Builder& add(std::string name, void (T::*method)(float)) {
     return put(std::move(name), OperationArg::Kind::Float, method,
                [](Behaviour& b, const OperationArg& a, const void* m) {
-                 (static_cast<T&>(b).**static_cast<void (T::* const*)(float)>(m))(a.floatValue);
+                 (static_cast<T&>(b).**static_cast<void (T::*const*)(float)>(m))(a.floatValue);
                });
   }
   Builder& add(std::string name, void (T::*method)(const std::string&)) {
     return put(std::move(name), OperationArg::Kind::String, method,
                [](Behaviour& b, const OperationArg& a, const void* m) {
-                 (static_cast<T&>(b).**static_cast<void (T::* const*)(const std::string&)>(m))(a.stringValue);
+                 (static_cast<T&>(b).**static_cast<void (T::*const*)(const std::string&)>(m))(a.stringValue);
                });
   }
 

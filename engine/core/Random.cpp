@@ -13,7 +13,9 @@ std::uint32_t splitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::setSeed(std::uint32_t seed) {
@@ -34,9 +36,13 @@ std::uint32_t Random::next() {
   return result;
 }
 
-float Random::value() { return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+  return static_cast<float>(next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 int Random::range(int min, int max) {
   if (max <= min) return min;
@@ -44,7 +50,9 @@ int Random::range(int min, int max) {
   return static_cast<int>(min + static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32));
 }
 
-bool Random::chance(float probability) { return value() < probability; }
+bool Random::chance(float probability) {
+  return value() < probability;
+}
 
 glm::vec3 Random::onUnitSphere() {
   const float z = range(-1.0f, 1.0f);
@@ -53,7 +61,9 @@ glm::vec3 Random::onUnitSphere() {
   return {r * std::cos(a), r * std::sin(a), z};
 }
 
-glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+glm::vec3 Random::insideUnitSphere() {
+  return onUnitSphere() * std::cbrt(value());
+}
 
 glm::vec2 Random::insideUnitCircle() {
   const float a = range(0.0f, 2.0f * std::numbers::pi_v<float>);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-bool TimerHandle::isRunning() const { return manager_ != nullptr && manager_->isRunning(index_, generation_); }
+bool TimerHandle::isRunning() const {
+  return manager_ != nullptr && manager_->isRunning(index_, generation_);
+}
 
 void TimerHandle::cancel() {
   if (manager_ != nullptr) manager_->cancel(index_, generation_);
@@ -42,8 +44,8 @@ void TimerManager::release(std::uint32_t index) {
   --liveCount_;
 }
 
-TimerHandle TimerManager::start(Behaviour* owner, ObjectHandle guard, float delay, Action action, bool unscaled,
-                                bool cancelOnDeactivate) {
+TimerHandle TimerManager::start(Behaviour* owner, ObjectHandle guard, float delay, Action action,
+                                bool unscaled, bool cancelOnDeactivate) {
   Timer& t = allocate();
   t.owner = owner;
   t.ownerHandle = owner != nullptr ? owner->handle() : ObjectHandle{};
@@ -58,7 +60,8 @@ TimerHandle TimerManager::start(Behaviour* owner, ObjectHandle guard, float dela
   return {this, index, t.generation};
 }
 
-void TimerManager::startNamed(Behaviour& owner, std::string_view operation, float delay, const OperationArg& arg) {
+void TimerManager::startNamed(Behaviour& owner, std::string_view operation, float delay,
+                              const OperationArg& arg) {
   Timer& t = allocate();
   t.owner = &owner;
   t.ownerHandle = owner.handle();
@@ -132,7 +135,8 @@ void TimerManager::cancelNamed(Behaviour& owner, std::string_view operation) {
   if (owner.ownedTimers_ == 0) return;
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     const Timer& t = timers_[i];
-    if (t.live && t.owner == &owner && !t.operation.empty() && (operation.empty() || t.operation == operation)) {
+    if (t.live && t.owner == &owner && !t.operation.empty() &&
+        (operation.empty() || t.operation == operation)) {
       release(static_cast<std::uint32_t>(i));
     }
   }
@@ -141,7 +145,8 @@ void TimerManager::cancelNamed(Behaviour& owner, std::string_view operation) {
 bool TimerManager::isInvoking(const Behaviour& owner, std::string_view operation) const {
   if (owner.ownedTimers_ == 0) return false;
   for (const Timer& t : timers_) {
-    if (t.live && t.owner == &owner && !t.operation.empty() && (operation.empty() || t.operation == operation)) {
+    if (t.live && t.owner == &owner && !t.operation.empty() &&
+        (operation.empty() || t.operation == operation)) {
       return true;
     }
   }

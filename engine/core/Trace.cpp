@@ -45,9 +45,13 @@ void Trace::close() {
   enabled_ = false;
 }
 
-const std::vector<std::string>& Trace::lines() { return state().lines; }
+const std::vector<std::string>& Trace::lines() {
+  return state().lines;
+}
 
-void Trace::setClock(const Time* time) { state().clock = time; }
+void Trace::setClock(const Time* time) {
+  state().clock = time;
+}
 
 Trace::Line Trace::event(std::string_view name) {
   if (!enabled_) return Line(false);
@@ -117,10 +121,18 @@ void Trace::appendEscaped(std::string_view text) {
   std::string& b = state().buffer;
   for (char c : text) {
     switch (c) {
-      case '"': b += "\\\""; break;
-      case '\\': b += "\\\\"; break;
-      case '\n': b += "\\n"; break;
-      case '\t': b += "\\t"; break;
+      case '"':
+        b += "\\\"";
+        break;
+      case '\\':
+        b += "\\\\";
+        break;
+      case '\n':
+        b += "\\n";
+        break;
+      case '\t':
+        b += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char esc[8];

@@ -37,7 +37,9 @@ class RemapVisitor final : public FieldVisitorBase {
   const ObjectMap& map_;
 };
 
-Behaviour* asBehaviour(const std::unique_ptr<Component>& c) { return dynamic_cast<Behaviour*>(c.get()); }
+Behaviour* asBehaviour(const std::unique_ptr<Component>& c) {
+  return dynamic_cast<Behaviour*>(c.get());
+}
 }  // namespace
 
 World::World(std::uint32_t seed) : random_(std::make_unique<Random>(seed)) {
@@ -53,7 +55,9 @@ World::~World() {
   Trace::setClock(g_current != nullptr ? &g_current->time_ : nullptr);
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+  return g_current;
+}
 
 // --- creation -------------------------------------------------------------------------------
 
@@ -102,7 +106,8 @@ GameObject& World::instantiateImpl(const GameObject& original, Transform* parent
   std::sort(map.begin(), map.end());
   RemapVisitor remap(map);
   for (const auto& [source, copy] : map) {
-    if (auto* component = dynamic_cast<Component*>(copy); component != nullptr && component != &component->transform()) {
+    if (auto* component = dynamic_cast<Component*>(copy);
+        component != nullptr && component != &component->transform()) {
       component->reflect(remap);
     }
   }
@@ -119,8 +124,8 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
   return instantiateImpl(original, parent, nullptr, nullptr);
 }
 
-GameObject& World::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                               Transform* parent) {
+GameObject& World::instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
   return instantiateImpl(original, parent, &position, &rotation);
 }
 
@@ -249,14 +254,16 @@ void World::compactLive() {
 }
 
 std::size_t World::liveBehaviourCount() const {
-  return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](const Behaviour* b) { return b != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(live_.begin(), live_.end(), [](const Behaviour* b) { return b != nullptr; }));
 }
 
 // --- frame loop -----------------------------------------------------------------------------
 
 void World::addSystem(FramePhase phase, FrameSystem& system) {
   systems_[static_cast<std::size_t>(phase)].push_back(&system);
-  if (std::find(allSystems_.begin(), allSystems_.end(), &system) == allSystems_.end()) allSystems_.push_back(&system);
+  if (std::find(allSystems_.begin(), allSystems_.end(), &system) == allSystems_.end())
+    allSystems_.push_back(&system);
 }
 
 void World::removeSystem(FrameSystem& system) {
@@ -324,11 +331,12 @@ void World::markDestroyRequested(GameObject& object) {
 void World::destroy(GameObject& object, float delay) {
   if (object.world_ != this || object.destroyRequested_ || quitting_) return;
   if (delay > 0.0f) {
-    timers_.start(nullptr, object.handle(), delay,
-                  [this, handle = object.handle()] {
-                    if (auto* o = dynamic_cast<GameObject*>(Object::resolve(handle))) destroy(*o);
-                  },
-                  false, false);
+    timers_.start(
+        nullptr, object.handle(), delay,
+        [this, handle = object.handle()] {
+          if (auto* o = dynamic_cast<GameObject*>(Object::resolve(handle))) destroy(*o);
+        },
+        false, false);
     return;
   }
   markDestroyRequested(object);
@@ -389,7 +397,8 @@ void World::destroyComponentNow(Component& component) {
     if (b->awoken_) b->onDestroy();
     timers_.cancelOwned(*b, false);
   }
-  std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+  std::erase_if(owner.components_,
+                [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
 void World::releaseObject(GameObject& object) {
@@ -408,7 +417,8 @@ void World::compactObjects() {
 void World::flushDestroyed() {
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
-      if (auto* c = dynamic_cast<Component*>(Object::resolve(componentDestroyQueue_[i]))) destroyComponentNow(*c);
+      if (auto* c = dynamic_cast<Component*>(Object::resolve(componentDestroyQueue_[i])))
+        destroyComponentNow(*c);
     }
     componentDestroyQueue_.clear();
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {

@@ -127,7 +127,7 @@ Tween TweenManager::floatTo(const Object* target, FloatGetter getter, FloatSette
   s.to = glm::vec4(end, 0.0f, 0.0f, 0.0f);
   s.getter = [get = std::move(getter)] { return glm::vec4(get(), 0.0f, 0.0f, 0.0f); };
   s.setter = [set = std::move(setter)](const glm::vec4& v) { set(v.x); };
-  return Tween(this, id);
+  return {this, id};
 }
 
 Tween TweenManager::vec2To(const Object* target, Vec2Getter getter, Vec2Setter setter, const glm::vec2& end,
@@ -137,7 +137,7 @@ Tween TweenManager::vec2To(const Object* target, Vec2Getter getter, Vec2Setter s
   s.to = glm::vec4(end, 0.0f, 0.0f);
   s.getter = [get = std::move(getter)] { return glm::vec4(get(), 0.0f, 0.0f); };
   s.setter = [set = std::move(setter)](const glm::vec4& v) { set(glm::vec2(v.x, v.y)); };
-  return Tween(this, id);
+  return {this, id};
 }
 
 Tween TweenManager::vec3To(const Object* target, Vec3Getter getter, Vec3Setter setter, const glm::vec3& end,
@@ -147,7 +147,7 @@ Tween TweenManager::vec3To(const Object* target, Vec3Getter getter, Vec3Setter s
   s.to = glm::vec4(end, 0.0f);
   s.getter = [get = std::move(getter)] { return glm::vec4(get(), 0.0f); };
   s.setter = [set = std::move(setter)](const glm::vec4& v) { set(glm::vec3(v.x, v.y, v.z)); };
-  return Tween(this, id);
+  return {this, id};
 }
 
 Tween TweenManager::vec4To(const Object* target, Vec4Getter getter, Vec4Setter setter, const glm::vec4& end,
@@ -157,18 +157,18 @@ Tween TweenManager::vec4To(const Object* target, Vec4Getter getter, Vec4Setter s
   s.to = end;
   s.getter = std::move(getter);
   s.setter = std::move(setter);
-  return Tween(this, id);
+  return {this, id};
 }
 
 Sequence TweenManager::sequence() {
-  return Sequence(this, create(TweenKind::Sequence, nullptr, nullptr, 0.0f, Ease::Linear));
+  return {this, create(TweenKind::Sequence, nullptr, nullptr, 0.0f, Ease::Linear)};
 }
 
 Tween TweenManager::transformTween(TweenKind kind, Transform& transform, const glm::vec4& end,
                                    float duration) {
   const TweenId id = create(kind, &transform, &transform, duration, defaultEase_);
   at(id.index).to = end;
-  return Tween(this, id);
+  return {this, id};
 }
 
 // ---------------------------------------------------------------------------------------------

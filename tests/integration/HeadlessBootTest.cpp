@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 class HeadlessBootTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("quorvex-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("quorvex-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
     options.headless = true;
@@ -69,7 +70,8 @@ TEST_F(HeadlessBootTest, SameSeedGivesTheSameTrace) {
 TEST_F(HeadlessBootTest, BrokenContentRefusesToStartWithOneLinePerFault) {
   const fs::path content = root / "content";
   fs::create_directories(content / "Scenes");
-  std::ofstream(content / "QXManager.json") << R"({"name":"QXManager","root":{"components":[{"type":"QXManager"}]}})";
+  std::ofstream(content / "QXManager.json")
+      << R"({"name":"QXManager","root":{"components":[{"type":"QXManager"}]}})";
   std::ofstream(content / "Scenes/Game.json")
       << R"({"name":"Game","root":{"children":[{"name":"A","components":[{"type":"NoSuchType"}]},)"
       << R"({"name":"B","layer":"NoSuchLayer"}]}})";

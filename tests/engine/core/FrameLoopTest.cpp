@@ -50,12 +50,12 @@ TEST(FrameLoopTest, PhasesRunInOrder) {
   }
   auto& probe = world.createGameObject("p").addComponent<Probe>();
   world.step(0.02f);
-  EXPECT_EQ(g_order, (std::vector<std::string>{"input", "fixed", "physics", "update", "tweens", "animation", "late",
-                                               "render", "audio"}));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"input", "fixed", "physics", "update", "tweens", "animation",
+                                               "late", "render", "audio"}));
   g_order.clear();
   world.step(0.02f);
-  EXPECT_EQ(g_order, (std::vector<std::string>{"input", "fixed", "physics", "update", "timer", "tweens", "animation",
-                                               "late", "render", "audio"}));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"input", "fixed", "physics", "update", "timer", "tweens",
+                                               "animation", "late", "render", "audio"}));
   g_order.clear();
   probe.startTimer(0.0f, [&] { world.destroy(probe.gameObject()); });
   world.step(0.02f);
@@ -86,12 +86,12 @@ TEST_P(FixedStepTest, AccumulatorRunsFiftyStepsPerScaledSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
-                         ::testing::Values(StepCase{1.0f / 60, 60, 1.0f, 50},   // 60 fps
-                                           StepCase{1.0f / 30, 30, 1.0f, 50},   // 30 fps
-                                           StepCase{1.0f / 60, 60, 0.5f, 25},   // slow motion
-                                           StepCase{1.0f / 60, 60, 0.0f, 0},    // frozen
-                                           StepCase{0.3f, 1, 1.0f, 8},          // capped per frame
-                                           StepCase{5.0f, 1, 1.0f, 8}));        // clamped long frame
+                         ::testing::Values(StepCase{1.0f / 60, 60, 1.0f, 50},  // 60 fps
+                                           StepCase{1.0f / 30, 30, 1.0f, 50},  // 30 fps
+                                           StepCase{1.0f / 60, 60, 0.5f, 25},  // slow motion
+                                           StepCase{1.0f / 60, 60, 0.0f, 0},   // frozen
+                                           StepCase{0.3f, 1, 1.0f, 8},         // capped per frame
+                                           StepCase{5.0f, 1, 1.0f, 8}));       // clamped long frame
 
 TEST(FrameLoopTest, TimeScaleAffectsScaledTimeOnly) {
   World world;

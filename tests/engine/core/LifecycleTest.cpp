@@ -126,7 +126,8 @@ TEST_F(LifecycleTest, DestructionTakesEffectAtEndOfFrame) {
   frame();
   EXPECT_TRUE(killer.sawTargetAfterDestroy);
   EXPECT_FALSE(ref) << "a destroyed object reads as empty after the frame";
-  EXPECT_EQ(g_log, (std::vector<std::string>{"victim.fixed", "victim.update", "victim.disable", "victim.destroy"}))
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"victim.fixed", "victim.update", "victim.disable", "victim.destroy"}))
       << "the victim updated before the killer, its late update is skipped once destroyed";
 }
 

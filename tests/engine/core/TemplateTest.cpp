@@ -1,8 +1,9 @@
+#include "engine/core/Template.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldVisitor.h"
-#include "engine/core/Template.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -15,8 +16,8 @@ class Holder : public engine::Behaviour {
 
  public:
   float speed = 1.0f;
-  Ref<GameObject> inner;        // points inside the hierarchy
-  Ref<engine::Transform> outer; // points outside it
+  Ref<GameObject> inner;         // points inside the hierarchy
+  Ref<engine::Transform> outer;  // points outside it
   Ref<Holder> sibling;
   std::vector<Ref<GameObject>> list;
   int awakeCount = 0;
@@ -91,7 +92,9 @@ TEST(TemplateTest, CopyOfLiveObjectIsIndependent) {
   GameObject& original = world.createGameObject("orig");
   original.addComponent<Holder>().speed = 2.0f;
   GameObject& copy = world.instantiate(original, &original.transform());
-  copy.getComponent<Holder>()->speed = 9.0f;
+  Holder* copied = copy.getComponent<Holder>();
+  ASSERT_NE(copied, nullptr);
+  copied->speed = 9.0f;
   EXPECT_EQ(original.getComponent<Holder>()->speed, 2.0f);
   EXPECT_EQ(copy.transform().parent(), &original.transform());
 }

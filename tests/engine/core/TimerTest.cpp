@@ -21,10 +21,11 @@ class Owner : public Behaviour {
     lastArg = value;
   }
   const engine::OperationTable& operations() const override {
-    static const engine::OperationTable table = engine::OperationTable::Builder<Owner>(Behaviour::operations())
-                                                    .add("Ping", &Owner::Ping)
-                                                    .add("PingWith", &Owner::PingWith)
-                                                    .build();
+    static const engine::OperationTable table =
+        engine::OperationTable::Builder<Owner>(Behaviour::operations())
+            .add("Ping", &Owner::Ping)
+            .add("PingWith", &Owner::PingWith)
+            .build();
     return table;
   }
 };
@@ -84,7 +85,8 @@ TEST_F(TimerTest, TimeScaleZeroHoldsScaledTimersButNotUnscaledOnes) {
   int scaled = 0;
   int unscaled = 0;
   owner().startTimer(0.1f, [&] { ++scaled; });
-  owner().startTimer(0.1f, [&] { ++unscaled; }, true);
+  owner().startTimer(
+      0.1f, [&] { ++unscaled; }, true);
   owner().startTimer(0.0f, [&] { ++scaled; });
   world.time().setTimeScale(0.0f);
   frames(30);
