@@ -135,14 +135,15 @@ TEST(EaseTest, BackOvershootIsAdjustable) {
 TEST(EaseTest, ElasticAmplitudeAndPeriodShapeTheSwing) {
   const auto peak = [](const EaseShape& shape) {
     float best = 0.0f;
-    for (int i = 1; i < 1000; ++i) best = std::max(best, evaluateEase(Ease::OutElastic, i / 1000.0f, shape));
+    for (int i = 1; i < 1000; ++i)
+      best = std::max(best, evaluateEase(Ease::OutElastic, static_cast<float>(i) / 1000.0f, shape));
     return best;
   };
   const auto crossings = [](const EaseShape& shape) {
     int n = 0;
     for (int i = 1; i < 1000; ++i) {
-      const bool above = evaluateEase(Ease::OutElastic, i / 1000.0f, shape) > 1.0f;
-      const bool wasAbove = evaluateEase(Ease::OutElastic, (i - 1) / 1000.0f, shape) > 1.0f;
+      const bool above = evaluateEase(Ease::OutElastic, static_cast<float>(i) / 1000.0f, shape) > 1.0f;
+      const bool wasAbove = evaluateEase(Ease::OutElastic, static_cast<float>(i - 1) / 1000.0f, shape) > 1.0f;
       if (above != wasAbove) ++n;
     }
     return n;

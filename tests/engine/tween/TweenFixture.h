@@ -14,11 +14,12 @@
 
 // A world stepping at 60 frames per second with a tween manager in its Tweens phase.
 class TweenFixture : public ::testing::Test {
- protected:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
+ public:
   TweenFixture() { world.addSystem(engine::FramePhase::Tweens, tweens); }
   ~TweenFixture() override { world.removeSystem(tweens); }
+
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
 
   // Steps the frames that make up `seconds`.
   void run(float seconds) {
