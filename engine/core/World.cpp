@@ -439,6 +439,10 @@ void World::quit() {
       if (Behaviour* b = asBehaviour(o->components_[k]); b != nullptr && b->awoken_) b->onApplicationQuit();
     }
   }
+  // Systems are let go first: at exit nothing needs to hear of each object, and a system may
+  // already be gone when its world is destroyed.
+  for (auto& list : systems_) list.clear();
+  allSystems_.clear();
   std::vector<ObjectHandle> roots;
   for (const auto& o : objects_) {
     if (o != nullptr && o->transform_.parent() == nullptr) roots.push_back(o->handle());

@@ -56,7 +56,8 @@ class World {
 
   // Runs one frame of `realDelta` seconds.
   void step(float realDelta);
-  // Tells every behaviour the application is quitting, then destroys everything.
+  // Tells every behaviour the application is quitting, lets go of the systems, then destroys
+  // everything.
   void quit();
   bool isQuitting() const { return quitting_; }
 

@@ -95,7 +95,9 @@ TEST(TemplateTest, CopyOfLiveObjectIsIndependent) {
   Holder* copied = copy.getComponent<Holder>();
   ASSERT_NE(copied, nullptr);
   copied->speed = 9.0f;
-  EXPECT_EQ(original.getComponent<Holder>()->speed, 2.0f);
+  const Holder* kept = original.getComponent<Holder>();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->speed, 2.0f);
   EXPECT_EQ(copy.transform().parent(), &original.transform());
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/counting/AllocationCounter.h"
 #include "TweenFixture.h"
 
 namespace {

@@ -1,8 +1,11 @@
-#include "AllocationCounter.h"
+#include "tests/support/counting/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+// The replacements below pair malloc with free on purpose; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 std::atomic<bool> g_counting{false};
