@@ -50,31 +50,29 @@ void reportAllocations(benchmark::State& state, const AllocationCounter& counter
       benchmark::Counter(static_cast<double>(counter.count()) / static_cast<double>(state.iterations()));
 }
 
-void warmUp(engine::World& world) {
+// Warms up, then measures steady frames; `perItem` names the per-item time counter.
+void measureFrames(benchmark::State& state, engine::World& world, const char* perItem) {
   for (int i = 0; i < 120; ++i) world.step(kFrame);
+  const AllocationCounter allocations;
+  for (auto _ : state) world.step(kFrame);
+  reportAllocations(state, allocations);
+  if (perItem != nullptr) {
+    state.counters[perItem] =
+        benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  }
 }
 
 void BM_BehaviourUpdates(benchmark::State& state) {
   engine::World world;
   populate<Mover>(world, kCount);
-  warmUp(world);
-  const AllocationCounter allocations;
-  for (auto _ : state) world.step(kFrame);
-  reportAllocations(state, allocations);
-  state.counters["time_per_behaviour"] =
-      benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  measureFrames(state, world, "time_per_behaviour");
 }
 BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond);
 
 void BM_LiveTimers(benchmark::State& state) {
   engine::World world;
   populate<Ticker>(world, kCount);
-  warmUp(world);
-  const AllocationCounter allocations;
-  for (auto _ : state) world.step(kFrame);
-  reportAllocations(state, allocations);
-  state.counters["time_per_timer"] =
-      benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  measureFrames(state, world, "time_per_timer");
   state.counters["live_timers"] = static_cast<double>(world.timers().liveCount());
 }
 BENCHMARK(BM_LiveTimers)->Unit(benchmark::kMicrosecond);
@@ -86,24 +84,19 @@ void startBobbing(engine::TweenManager& tweens, engine::Transform& t, int i) {
 }
 
 void BM_LiveTweens(benchmark::State& state) {
-  engine::World world;
   engine::TweenManager tweens;
+  engine::World world;
   world.addSystem(engine::FramePhase::Tweens, tweens);
   for (int i = 0; i < kCount; ++i) startBobbing(tweens, world.createGameObject("o").transform(), i);
-  warmUp(world);
-  const AllocationCounter allocations;
-  for (auto _ : state) world.step(kFrame);
-  reportAllocations(state, allocations);
-  state.counters["time_per_tween"] =
-      benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  measureFrames(state, world, "time_per_tween");
   state.counters["live_tweens"] = static_cast<double>(tweens.activeCount());
 }
 BENCHMARK(BM_LiveTweens)->Unit(benchmark::kMicrosecond);
 
 // All three at once, as in a busy level: the allocation count here is the steady-state figure.
 void BM_SteadyFrame(benchmark::State& state) {
-  engine::World world;
   engine::TweenManager tweens;
+  engine::World world;
   world.addSystem(engine::FramePhase::Tweens, tweens);
   for (int i = 0; i < kCount; ++i) {
     engine::GameObject& o = world.createGameObject("o");
@@ -111,10 +104,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     o.addComponent<Ticker>();
     startBobbing(tweens, o.transform(), i);
   }
-  warmUp(world);
-  const AllocationCounter allocations;
-  for (auto _ : state) world.step(kFrame);
-  reportAllocations(state, allocations);
+  measureFrames(state, world, nullptr);
   state.counters["behaviours"] = static_cast<double>(world.liveBehaviourCount());
   state.counters["timers"] = static_cast<double>(world.timers().liveCount());
   state.counters["tweens"] = static_cast<double>(tweens.activeCount());

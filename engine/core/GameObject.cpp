@@ -26,16 +26,10 @@ void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy();
   activeSelf_ = active;
-  const bool nowActive = activeInHierarchy();
-  if (world_ == nullptr || wasActive == nowActive) return;
-  if (nowActive) {
-    world_->activateHierarchy(*this);
-  } else {
-    world_->deactivateHierarchy(*this);
-  }
+  onActivationMaybeChanged(wasActive);
 }
 
-void GameObject::onParentChanged(bool wasActiveInHierarchy) {
+void GameObject::onActivationMaybeChanged(bool wasActiveInHierarchy) {
   const bool nowActive = activeInHierarchy();
   if (world_ == nullptr || wasActiveInHierarchy == nowActive) return;
   if (nowActive) {

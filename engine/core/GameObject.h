@@ -76,8 +76,8 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
-  // After re-parenting: runs the activation hooks if that changed whether it is active.
-  void onParentChanged(bool wasActiveInHierarchy);
+  // After re-parenting or setActive: runs the activation hooks if whether it is active changed.
+  void onActivationMaybeChanged(bool wasActiveInHierarchy);
 
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -226,7 +226,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     setRotation(r);
     setPosition(p);
   }
-  gameObject().onParentChanged(wasActive);
+  gameObject().onActivationMaybeChanged(wasActive);
 }
 
 std::size_t Transform::siblingIndex() const {
