@@ -1,0 +1,26 @@
+#include "engine/assets/ContentRoot.h"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+std::filesystem::path& root() {
+  static std::filesystem::path value;
+  return value;
+}
+}  // namespace
+
+const std::filesystem::path& ContentRoot::path() {
+  return root();
+}
+
+void ContentRoot::set(std::filesystem::path value) {
+  root() = std::move(value);
+}
+
+std::filesystem::path ContentRoot::resolve(std::string_view relative) {
+  return root() / relative;
+}
+
+}  // namespace engine
