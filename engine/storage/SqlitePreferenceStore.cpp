@@ -1,0 +1,389 @@
+#include "engine/storage/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 2000;
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kString = "string";
+constexpr std::array<const char*, 2> kJournalSuffixes = {"-wal", "-shm"};
+
+// Why a database could not be used: a file that is not a sound preference database is moved
+// aside and replaced; anything else (read-only file, I/O error, locked) is an error.
+struct OpenFailure {
+  bool unreadable;
+  std::string reason;
+};
+
+// Binds text without copying; never binds NULL, even for an empty view.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                           nullptr);
+}
+
+std::string_view columnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (text == nullptr) return {};
+  return {reinterpret_cast<const char*>(text),
+          static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+// Puts a statement back to its unbound, unstepped state at the end of a use.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// SQLite's reports may span lines; a notice is one line.
+std::string oneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (!space) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &utc);
+  return std::string(text.data(), length);
+}
+
+bool pathExists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// A name beside `file` that no earlier recovery has taken.
+fs::path asideName(const fs::path& file) {
+  const std::string base = file.string() + ".corrupt-" + utcStamp();
+  fs::path candidate = base;
+  for (int n = 2; pathExists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+fs::path withSuffix(const fs::path& path, const char* suffix) {
+  return fs::path(path.string() + suffix);
+}
+
+}  // namespace
+
+struct SqlitePreferenceStore::Impl {
+  fs::path path;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* find = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  sqlite3_stmt* checkpoint = nullptr;
+  std::string journal;
+
+  explicit Impl(fs::path file) : path(std::move(file)) {}
+  ~Impl() {
+    for (sqlite3_stmt* statement : {find, upsert, remove, removeAll, checkpoint}) sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  OpenFailure failure(int rc) const {
+    const int primary = rc & 0xff;
+    const bool unreadable =
+        primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+    return {unreadable, oneLine(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+  }
+
+  std::optional<OpenFailure> connect(Synchronous synchronous) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failure(rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file is known to be ours, closing must not fold a log into it or delete the log.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "the file is read-only"};
+    // Checked before anything is written, so a file moved aside is exactly the file found.
+    if (auto f = checkIntegrity()) return f;
+    if (auto f = checkTable()) return f;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (auto f = enterWal()) return f;
+    if (auto f =
+            exec(synchronous == Synchronous::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+      return f;
+    return prepareStatements();
+  }
+
+  std::optional<OpenFailure> exec(const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(rc);
+    return std::nullopt;
+  }
+
+  // Runs a query and hands each row to `row`; stops early when `row` returns false.
+  template <class Row>
+  std::optional<OpenFailure> query(const char* sql, Row row) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!row(statement)) {
+          rc = SQLITE_DONE;
+          break;
+        }
+      }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return failure(rc);
+    return std::nullopt;
+  }
+
+  std::optional<OpenFailure> enterWal() {
+    return query("PRAGMA journal_mode=WAL", [this](sqlite3_stmt* s) {
+      journal = columnText(s, 0);
+      return false;
+    });
+  }
+
+  std::optional<OpenFailure> checkIntegrity() {
+    std::string verdict;
+    if (auto f = query("PRAGMA integrity_check(1)", [&verdict](sqlite3_stmt* s) {
+          verdict = columnText(s, 0);
+          return false;
+        }))
+      return f;
+    if (verdict != "ok") return OpenFailure{true, "integrity check failed: " + oneLine(verdict)};
+    return std::nullopt;
+  }
+
+  // A database without tables gets the preference table; one with other tables, or with a
+  // preference table of other columns, is not ours.
+  std::optional<OpenFailure> checkTable() {
+    int tables = 0;
+    bool found = false;
+    if (auto f = query("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* s) {
+          ++tables;
+          found = found || columnText(s, 0) == "preferences";
+          return true;
+        }))
+      return f;
+    // The value column has no declared type, so SQLite stores each value exactly as bound.
+    if (tables == 0)
+      return exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
+    if (!found) return OpenFailure{true, "no table preferences"};
+    std::string columns;
+    if (auto f =
+            query("SELECT name, pk FROM pragma_table_info('preferences') ORDER BY cid", [&](sqlite3_stmt* s) {
+              columns += std::string(columnText(s, 0)) + (sqlite3_column_int(s, 1) == 1 ? "*" : "") + ",";
+              return true;
+            }))
+      return f;
+    if (columns != "key*,type,value,") return OpenFailure{true, "the table preferences has other columns"};
+    return std::nullopt;
+  }
+
+  std::optional<OpenFailure> prepare(const char* sql, sqlite3_stmt*& statement) {
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) return failure(rc);
+    return std::nullopt;
+  }
+
+  std::optional<OpenFailure> prepareStatements() {
+    if (auto f = prepare("SELECT type, value FROM preferences WHERE key = ?1", find)) return f;
+    if (auto f = prepare("INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                         upsert))
+      return f;
+    if (auto f = prepare("DELETE FROM preferences WHERE key = ?1", remove)) return f;
+    if (auto f = prepare("DELETE FROM preferences", removeAll)) return f;
+    return prepare("PRAGMA wal_checkpoint(FULL)", checkpoint);
+  }
+
+  // Steps `find` for `key`; true when a row of type `type` is under it (its value is column 1).
+  bool lookup(std::string_view key, std::string_view type) const {
+    bindText(find, 1, key);
+    const int rc = sqlite3_step(find);
+    if (rc == SQLITE_ROW) return columnText(find, 0) == type;
+    if (rc != SQLITE_DONE) traceFailure("prefs_read_failed", key, rc);
+    return false;
+  }
+
+  // Runs a write statement whose parameters are bound; the statement commits on its own.
+  bool run(sqlite3_stmt* statement, std::string_view key) const {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    traceFailure("prefs_write_failed", key, rc);
+    return false;
+  }
+
+  template <class Bind>
+  bool write(std::string_view key, std::string_view type, Bind bindValue) {
+    const StatementUse use(upsert);
+    bindText(upsert, 1, key);
+    bindText(upsert, 2, type);
+    bindValue(upsert, 3);
+    return run(upsert, key);
+  }
+
+  void traceFailure(std::string_view event, std::string_view key, int rc) const {
+    Trace::event(event).str("key", key).str("error", sqlite3_errmsg(db)).integer("code", rc);
+  }
+};
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const fs::path& folder, Synchronous synchronous) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder)) {
+    return {nullptr, std::nullopt,
+            "cannot create the preference folder " + folder.string() + ": " +
+                (error ? error.message() : "not a folder")};
+  }
+  const fs::path file = folder / kFileName;
+  struct Attempt {
+    std::unique_ptr<Impl> impl;
+    std::optional<OpenFailure> failure;
+  };
+  const auto attempt = [&] {
+    auto impl = std::make_unique<Impl>(file);
+    std::optional<OpenFailure> failure = impl->connect(synchronous);
+    if (failure) impl.reset();  // closes the file before it may be moved
+    return Attempt{std::move(impl), std::move(failure)};
+  };
+  const auto cannotOpen = [&folder](const std::string& reason) {
+    return Opened{nullptr, std::nullopt,
+                  "cannot open the preference store in " + folder.string() + ": " + reason};
+  };
+
+  Attempt first = attempt();
+  std::optional<std::string> notice;
+  if (first.failure) {
+    if (!first.failure->unreadable || !pathExists(file)) return cannotOpen(first.failure->reason);
+    const fs::path aside = asideName(file);
+    fs::rename(file, aside, error);
+    if (error)
+      return cannotOpen("cannot move the unreadable " + file.string() + " aside: " + error.message());
+    for (const char* suffix : kJournalSuffixes) {
+      // A journal left beside a fresh database would be replayed into it.
+      const fs::path journal = withSuffix(file, suffix);
+      if (pathExists(journal)) fs::rename(journal, withSuffix(aside, suffix), error);
+      if (error) return cannotOpen("cannot move " + journal.string() + " aside: " + error.message());
+    }
+    Trace::event("prefs_recovered")
+        .str("path", file.string())
+        .str("moved_to", aside.string())
+        .str("reason", first.failure->reason);
+    notice = "the preference file " + file.string() + " could not be read (" + first.failure->reason +
+             "); it was moved to " + aside.string() + " and preferences start empty";
+    first = attempt();
+    if (first.failure) return cannotOpen(first.failure->reason);
+  }
+  Trace::event("prefs_open").str("path", file.string()).str("journal", first.impl->journal);
+  return {std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(first.impl))),
+          std::move(notice),
+          {}};
+}
+
+const fs::path& SqlitePreferenceStore::path() const {
+  return impl_->path;
+}
+
+bool SqlitePreferenceStore::hasKey(std::string_view key) const {
+  const StatementUse use(impl_->find);
+  bindText(impl_->find, 1, key);
+  const int rc = sqlite3_step(impl_->find);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->traceFailure("prefs_read_failed", key, rc);
+  return rc == SQLITE_ROW;
+}
+
+std::optional<std::int32_t> SqlitePreferenceStore::findInt(std::string_view key) const {
+  const StatementUse use(impl_->find);
+  if (!impl_->lookup(key, kInt) || sqlite3_column_type(impl_->find, 1) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 value = sqlite3_column_int64(impl_->find, 1);
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<float> SqlitePreferenceStore::findFloat(std::string_view key) const {
+  const StatementUse use(impl_->find);
+  if (!impl_->lookup(key, kFloat)) return std::nullopt;
+  switch (sqlite3_column_type(impl_->find, 1)) {
+    case SQLITE_FLOAT:
+      return static_cast<float>(sqlite3_column_double(impl_->find, 1));
+    case SQLITE_NULL:  // SQLite stores a NaN as NULL
+      return std::numeric_limits<float>::quiet_NaN();
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> SqlitePreferenceStore::findString(std::string_view key) const {
+  const StatementUse use(impl_->find);
+  if (!impl_->lookup(key, kString) || sqlite3_column_type(impl_->find, 1) != SQLITE_TEXT) return std::nullopt;
+  return std::string(columnText(impl_->find, 1));
+}
+
+bool SqlitePreferenceStore::setInt(std::string_view key, std::int32_t value) {
+  return impl_->write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+}
+
+bool SqlitePreferenceStore::setFloat(std::string_view key, float value) {
+  return impl_->write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+}
+
+bool SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
+  return impl_->write(key, kString, [value](sqlite3_stmt* s, int i) { bindText(s, i, value); });
+}
+
+bool SqlitePreferenceStore::deleteKey(std::string_view key) {
+  const StatementUse use(impl_->remove);
+  bindText(impl_->remove, 1, key);
+  return impl_->run(impl_->remove, key);
+}
+
+bool SqlitePreferenceStore::deleteAll() {
+  const StatementUse use(impl_->removeAll);
+  return impl_->run(impl_->removeAll, {});
+}
+
+bool SqlitePreferenceStore::save() {
+  const StatementUse use(impl_->checkpoint);
+  return impl_->run(impl_->checkpoint, {});
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace engine {
+
+// The preference store on disk: one SQLite database, kFileName in the data folder, in WAL mode,
+// one table (key, type, value), every write committed in its own transaction before the call
+// returns. With Synchronous::Full (the default) a committed write also survives power loss;
+// with Normal it survives a crash or kill of the process but the last writes may be lost when
+// the machine itself goes down.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  static constexpr const char* kFileName = "preferences.db";
+  enum class Synchronous { Full, Normal };
+
+  struct Opened {
+    std::unique_ptr<SqlitePreferenceStore> store;  // null when the folder cannot hold a store
+    // One line when the old file could not be read and was moved aside, saying where it went.
+    std::optional<std::string> notice;
+    std::string error;  // why there is no store, naming the folder
+  };
+
+  // Opens (or creates) the store in `folder`, creating the folder. A file that cannot be opened
+  // or is not a sound preference database is moved aside, with its journal files, to
+  // "preferences.db.corrupt-<UTC YYYYMMDD-HHMMSS>", and the store starts empty.
+  static Opened open(const std::filesystem::path& folder, Synchronous synchronous = Synchronous::Full);
+
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  const std::filesystem::path& path() const;
+
+  bool hasKey(std::string_view key) const override;
+  std::optional<std::int32_t> findInt(std::string_view key) const override;
+  std::optional<float> findFloat(std::string_view key) const override;
+  std::optional<std::string> findString(std::string_view key) const override;
+  bool setInt(std::string_view key, std::int32_t value) override;
+  bool setFloat(std::string_view key, float value) override;
+  bool setString(std::string_view key, std::string_view value) override;
+  bool deleteKey(std::string_view key) override;
+  bool deleteAll() override;
+  // Every write is already durable; this folds the write-ahead log into the database file.
+  bool save() override;
+
+ private:
+  struct Impl;
+  explicit SqlitePreferenceStore(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
