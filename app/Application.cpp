@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptedKeyboardProvider.h"
 #include "engine/render/Window.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
 #include "game/core/QXBootstrapper.h"
@@ -42,6 +43,23 @@ bool Application::prepareDataFolder() {
   return true;
 }
 
+bool Application::openPreferences() {
+  engine::SqlitePreferenceStore::Opened opened = engine::SqlitePreferenceStore::open(options_.dataDir);
+  if (opened.store == nullptr) {
+    err_ << "quorvex: " << opened.error << "\n";
+    return false;
+  }
+  if (opened.notice) err_ << "quorvex: " << *opened.notice << "\n";
+  preferences_ = std::move(opened.store);
+  engine::PreferenceStore::setCurrent(preferences_.get());
+  return true;
+}
+
+void Application::closePreferences() {
+  engine::PreferenceStore::setCurrent(nullptr);
+  preferences_.reset();
+}
+
 bool Application::openTrace() {
   if (options_.traceFile.empty()) return true;
   if (engine::Trace::openFile(options_.traceFile.string())) return true;
@@ -65,7 +83,7 @@ bool Application::boot(engine::World& world) {
 }
 
 int Application::run() {
-  if (!prepareDataFolder() || !openTrace()) return 1;
+  if (!prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
   int status = 1;
   {
@@ -79,6 +97,7 @@ int Application::run() {
     world.quit();
   }
   QXBehaviour::ClearRegistry();
+  closePreferences();
   return status;
 }
 

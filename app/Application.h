@@ -11,6 +11,7 @@
 namespace engine {
 class World;
 class GameObject;
+class PreferenceStore;
 }  // namespace engine
 
 namespace Quorvex {
@@ -32,6 +33,9 @@ class Application {
 
  private:
   bool prepareDataFolder();
+  // Opens the preference store in the data folder and makes it the current one for the run.
+  bool openPreferences();
+  void closePreferences();
   bool openTrace();
   bool boot(engine::World& world);
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
@@ -42,6 +46,7 @@ class Application {
   LaunchOptions options_;
   std::ostream& out_;
   std::ostream& err_;
+  std::unique_ptr<engine::PreferenceStore> preferences_;
 };
 
 }  // namespace Quorvex
