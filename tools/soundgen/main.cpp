@@ -1,0 +1,62 @@
+// soundgen: makes the placeholder sound effects from a recipe file.
+//   soundgen RECIPES OUTPUT_FOLDER          writes OUTPUT_FOLDER/<name>.wav for every recipe
+//   soundgen --check RECIPES OUTPUT_FOLDER  exits 1 when a file there differs from its recipe
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/soundgen/SoundRecipe.h"
+#include "tools/soundgen/Synthesizer.h"
+#include "tools/soundgen/WavWriter.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int usage() {
+  std::cerr << "usage: soundgen [--check] RECIPES OUTPUT_FOLDER\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  const bool check = !args.empty() && args.front() == "--check";
+  if (check) args.erase(args.begin());
+  if (args.size() != 2) return usage();
+  const std::filesystem::path recipes(args[0]);
+  const std::filesystem::path folder(args[1]);
+
+  std::vector<std::string> errors;
+  const soundgen::RecipeBook book = soundgen::RecipeBook::load(recipes, errors);
+  for (const std::string& e : errors) std::cerr << "soundgen: " << e << "\n";
+  if (!errors.empty()) return 1;
+
+  const soundgen::Synthesizer synth(book);
+  if (!check) std::filesystem::create_directories(folder);
+  int stale = 0;
+  for (const soundgen::SoundRecipe& sound : book.sounds) {
+    const std::filesystem::path file = folder / (sound.name + ".wav");
+    const std::string bytes = soundgen::WavWriter::encode(synth.render(sound), book.sampleRate);
+    if (check) {
+      if (readFile(file) == bytes) continue;
+      std::cerr << "soundgen: " << file.string() << " does not match its recipe in " << recipes.string()
+                << "\n";
+      ++stale;
+    } else if (!(std::ofstream(file, std::ios::binary) << bytes)) {
+      std::cerr << "soundgen: cannot write " << file.string() << "\n";
+      return 1;
+    }
+  }
+  if (check && stale > 0)
+    std::cerr << "soundgen: run soundgen " << recipes.string() << " " << folder.string() << "\n";
+  return stale > 0 ? 1 : 0;
+}
