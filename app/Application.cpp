@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
@@ -17,6 +18,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
 #include "game/core/QXBootstrapper.h"
+#include "game/player/UpgradesManager.h"
 #include "game/services/QXManager.h"
 
 namespace Quorvex {
@@ -78,6 +80,7 @@ bool Application::boot(engine::World& world) {
   const engine::TemplateLoader loader;
   engine::TemplateLoader::Result scene = loader.loadFile(options_.contentDir / kGameScene);
   if (!reportContentErrors(scene.errors)) return false;
+  if (!reportContentErrors(UpgradesManager::Validate(options_.contentDir))) return false;
   world.instantiate(*scene.value);
   return true;
 }
@@ -85,6 +88,7 @@ bool Application::boot(engine::World& world) {
 int Application::run() {
   if (!prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
+  engine::ContentRoot::set(options_.contentDir);
   int status = 1;
   {
     engine::World world(options_.seed);

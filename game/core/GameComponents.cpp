@@ -5,6 +5,7 @@
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
 #include "game/player/Player.h"
+#include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/QXManager.h"
 #include "game/world/ResourcesManager.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   factory.registerType<DataManager>();
   factory.registerType<ResourcesManager>();
   factory.registerType<UpgradesManager>();
+  factory.registerType<SkillInfos>();
   factory.registerType<Player>();
   factory.registerType<Cam>();
   factory.registerType<Plumory::QXManager>();
