@@ -81,6 +81,12 @@ void ADataManager::TraceBadJson(std::string_view key) const {
   engine::Trace::event("prefs_bad_json").str("key", GetKey(key));
 }
 
+std::optional<nlohmann::json> ADataManager::ParseJson(std::string_view text) {
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return std::nullopt;
+  return json;
+}
+
 std::string ADataManager::ToJsonText(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -78,12 +78,15 @@ class ADataManager : public QXBehaviour {
   // Invalid UTF-8 in strings is replaced rather than thrown.
   static std::string ToJsonText(const nlohmann::json& json);
 
+  // Null when `text` is not valid JSON.
+  static std::optional<nlohmann::json> ParseJson(std::string_view text);
+
   template <class T>
   static std::optional<T> FromJson(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
+    const std::optional<nlohmann::json> json = ParseJson(text);
+    if (!json) return std::nullopt;
     try {
-      return json.get<T>();
+      return json->get<T>();
     } catch (const nlohmann::json::exception&) {
       return std::nullopt;
     }

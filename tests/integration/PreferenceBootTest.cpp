@@ -64,8 +64,9 @@ TEST_F(PreferenceBootTest, AnUnreadableStoreIsMovedAsideSaidOnceAndTheGameStarts
   EXPECT_NE(notice.find("moved to " + asideFiles()[0].string()), std::string::npos) << notice;
   EXPECT_NE(out.str().find("registry complete"), std::string::npos) << out.str();
 
-  std::ifstream trace(root / "first.trace");
-  const std::string lines((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
+  std::stringstream trace;
+  trace << std::ifstream(root / "first.trace").rdbuf();
+  const std::string lines = trace.str();
   EXPECT_NE(lines.find(R"("ev":"prefs_recovered")"), std::string::npos);
   EXPECT_NE(lines.find(R"("ev":"prefs_open")"), std::string::npos);
 
