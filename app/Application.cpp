@@ -8,6 +8,8 @@
 
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Reachability.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
@@ -42,6 +44,7 @@ bool Application::prepareDataFolder() {
          << (error ? error.message() : "not a folder") << "\n";
     return false;
   }
+  engine::DataFolder::set(options_.dataDir);
   return true;
 }
 
@@ -77,6 +80,7 @@ bool Application::reportContentErrors(const std::vector<engine::ContentError>& e
 bool Application::boot(engine::World& world) {
   const std::string contentRoot = options_.contentDir.string();
   if (!reportContentErrors(QXBootstrapper::ExecuteQXManager(world, contentRoot))) return false;
+  if (!reportContentErrors(Plumory::QXManager::instance->ContentErrors())) return false;
   const engine::TemplateLoader loader;
   engine::TemplateLoader::Result scene = loader.loadFile(options_.contentDir / kGameScene);
   if (!reportContentErrors(scene.errors)) return false;
@@ -89,6 +93,7 @@ int Application::run() {
   if (!prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
+  engine::Reachability::force(options_.reachability);
   int status = 1;
   {
     engine::World world(options_.seed);

@@ -95,6 +95,16 @@ std::optional<std::string> applyScript(std::string_view value, LaunchOptions& op
   return std::nullopt;
 }
 
+std::optional<std::string> applyOffline(std::string_view /*value*/, LaunchOptions& options) {
+  options.reachability = engine::Reachability::Mode::Offline;
+  return std::nullopt;
+}
+
+std::optional<std::string> applyOnline(std::string_view /*value*/, LaunchOptions& options) {
+  options.reachability = engine::Reachability::Mode::Online;
+  return std::nullopt;
+}
+
 constexpr std::array kFlags{
     Flag{"--headless", "",
          "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless},
@@ -108,6 +118,9 @@ constexpr std::array kFlags{
     Flag{"--content", "PATH", "folder of the game's content files (default: content/ of the source tree)",
          applyContent},
     Flag{"--script", "FILE", "play the input scripted in FILE", applyScript},
+    Flag{"--offline", "", "play as if the network could not be reached (the offline notice shows)",
+         applyOffline},
+    Flag{"--online", "", "play as if the network could be reached, whatever the system says", applyOnline},
     Flag{"--help", "", "print this help and exit", nullptr},
 };
 

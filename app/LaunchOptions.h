@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/core/Reachability.h"
+
 namespace Quorvex {
 
 // How the game was asked to run, as read from the command line by CommandLine.
@@ -16,6 +18,8 @@ struct LaunchOptions {
   std::filesystem::path dataDir{};     // where the preference store and reports live
   std::filesystem::path contentDir{};  // root of the game's content files
   std::filesystem::path scriptFile{};  // empty: no scripted input
+  // Whether the network counts as reachable: asked of the system, or forced by --online / --offline.
+  engine::Reachability::Mode reachability = engine::Reachability::Mode::Detect;
 
   bool operator==(const LaunchOptions&) const = default;
 };

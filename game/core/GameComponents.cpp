@@ -7,7 +7,14 @@
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/I18nManager.h"
+#include "game/services/NoInternetManager.h"
+#include "game/services/QXDataManager.h"
 #include "game/services/QXManager.h"
+#include "game/services/RatingManager.h"
+#include "game/services/SettingManager.h"
 #include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
@@ -22,6 +29,13 @@ void RegisterGameComponents() {
   factory.registerType<Player>();
   factory.registerType<Cam>();
   factory.registerType<Plumory::QXManager>();
+  factory.registerType<Plumory::QXDataManager>();
+  factory.registerType<Plumory::AdsManager>();
+  factory.registerType<Plumory::AnalyticsManager>();
+  factory.registerType<Plumory::I18nManager>();
+  factory.registerType<Plumory::SettingManager>();
+  factory.registerType<Plumory::NoInternetManager>();
+  factory.registerType<Plumory::RatingManager>();
 }
 
 }  // namespace Quorvex

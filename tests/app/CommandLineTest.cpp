@@ -12,12 +12,13 @@ namespace Quorvex {
 void PrintTo(const LaunchOptions& o, std::ostream* os) {
   *os << "{headless=" << o.headless << " frames=" << o.frames << " seed=" << o.seed
       << " trace=" << o.traceFile << " dataDir=" << o.dataDir << " contentDir=" << o.contentDir
-      << " script=" << o.scriptFile << "}";
+      << " script=" << o.scriptFile << " reachability=" << static_cast<int>(o.reachability) << "}";
 }
 
 namespace {
 
 using Env = std::map<std::string, std::string>;
+using Reachability = engine::Reachability::Mode;
 
 const std::filesystem::path kContent = "/src/quorvex/content";
 const std::filesystem::path kHomeData = "/home/tester/.local/share/quorvex";
@@ -84,6 +85,10 @@ TEST(CommandLineTest, AcceptsGoodCommandLines) {
       {{"--data-dir", "/tmp/save"}, {.dataDir = "/tmp/save", .contentDir = kContent}},
       {{"--content=/opt/content"}, {.dataDir = kHomeData, .contentDir = "/opt/content"}},
       {{"--script", "taps.json"}, {.dataDir = kHomeData, .contentDir = kContent, .scriptFile = "taps.json"}},
+      {{"--offline"}, {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Offline}},
+      {{"--online"}, {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Online}},
+      {{"--online", "--offline"},
+       {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Offline}},
       {{"--headless", "--frames=600", "--seed", "42", "--trace", "t.jsonl", "--data-dir=/d", "--content",
         "/c", "--script=s.json"},
        {.headless = true,
@@ -142,6 +147,8 @@ TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
       {{"--data-dir="}, "--data-dir"},
       {{"--content", "--headless"}, "--content"},
       {{"--script"}, "--script"},
+      {{"--offline=yes"}, "--offline"},
+      {{"--online=1"}, "--online"},
       {{"--headless", "--frames", "10", "--seed", "x"}, "--seed"},
   };
   const CommandLine cl = commandLine(kHomeOnly);
@@ -212,7 +219,7 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndExitsZero) {
 TEST(CommandLineTest, HelpListsEveryFlagOnOneLine) {
   const std::string help = CommandLine::helpText();
   for (const char* flag : {"--headless", "--frames N", "--seed N", "--trace FILE", "--data-dir PATH",
-                           "--content PATH", "--script FILE", "--help"}) {
+                           "--content PATH", "--script FILE", "--offline", "--online", "--help"}) {
     SCOPED_TRACE(flag);
     std::istringstream lines(help);
     int mentions = 0;

@@ -79,7 +79,7 @@ TEST_F(QXBehaviourTest, ServicesObjectFillsTheSlotWhenCreatedAndTheFirstOneStays
   EXPECT_EQ(QXBehaviour::qxManager(), &first);
 
   QXManager& second = create<QXManager>("second");
-  EXPECT_EQ(QXManager::instance.get(), &second);
+  EXPECT_EQ(QXManager::instance.get(), &first);
   EXPECT_EQ(QXBehaviour::qxManager(), &first);
 
   QXBehaviour::setQxManager(&second);

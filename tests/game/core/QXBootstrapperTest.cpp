@@ -10,6 +10,7 @@
 
 #include "engine/core/ComponentFactory.h"
 #include "engine/core/World.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameComponents.h"
@@ -32,8 +33,11 @@ class QXBootstrapperTest : public ::testing::Test {
   void SetUp() override {
     Quorvex::RegisterGameComponents();
     QXBehaviour::ClearRegistry();
+    engine::PreferenceStore::setCurrent(&store_);
   }
   void TearDown() override {
+    world_.quit();
+    engine::PreferenceStore::setCurrent(nullptr);
     QXBehaviour::ClearRegistry();
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
   }
@@ -46,6 +50,8 @@ class QXBootstrapperTest : public ::testing::Test {
     return scratch_.string();
   }
 
+  // The services keep their settings and counters in the preference store.
+  engine::MemoryPreferenceStore store_;
   engine::World world_;
   std::filesystem::path scratch_;
 };

@@ -1,0 +1,89 @@
+#include "game/services/SettingManager.h"
+
+#include "engine/core/Trace.h"
+#include "game/services/I18nManager.h"
+#include "game/services/QXDataManager.h"
+#include "game/services/QXManager.h"
+#include "game/services/VibrationManager.h"
+
+namespace Quorvex::Plumory {
+
+void SettingManager::Initialize(QXManager& services) {
+  _services = &services;
+}
+
+void SettingManager::Show() {
+  _visible = true;
+  engine::Trace::event("settings_panel").flag("visible", true);
+}
+
+void SettingManager::Hide() {
+  _visible = false;
+  engine::Trace::event("settings_panel").flag("visible", false);
+}
+
+bool SettingManager::HasSoundEffectToggle() const {
+  return _services && _services->qxConfig.SoundEffect;
+}
+
+bool SettingManager::HasSoundMusicToggle() const {
+  return _services && _services->qxConfig.SoundMusic;
+}
+
+bool SettingManager::HasVibrationToggle() const {
+  return _services && _services->qxConfig.Vibration;
+}
+
+bool SettingManager::HasLanguageButton() const {
+  const I18nManager* i18n = _services ? _services->i18nManager() : nullptr;
+  return i18n != nullptr && i18n->Languages().size() > 1;
+}
+
+bool SettingManager::IsSoundEffectOn() const {
+  const QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  return data != nullptr && data->IsSoundEffectOn();
+}
+
+bool SettingManager::IsSoundMusicOn() const {
+  const QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  return data != nullptr && data->IsSoundMusicOn();
+}
+
+bool SettingManager::IsVibrationOn() const {
+  const QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  return data != nullptr && data->IsVibrationOn();
+}
+
+std::string SettingManager::LanguageLabel() const {
+  const I18nManager* i18n = _services ? _services->i18nManager() : nullptr;
+  return i18n != nullptr ? i18n->CurrentLanguage() : std::string(I18nManager::DEFAULT_LANGUAGE);
+}
+
+std::string SettingManager::VersionLine() const {
+  const std::string app = _services ? _services->qxConfig.AppVersion : std::string();
+  return "v" + app + "  sdk" + std::string(QXManager::SDK_VERSION);
+}
+
+void SettingManager::ToggleSoundEffect() {
+  QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  if (HasSoundEffectToggle() && data != nullptr) data->ToggleSoundEffect();
+}
+
+void SettingManager::ToggleSoundMusic() {
+  QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  if (HasSoundMusicToggle() && data != nullptr) data->ToggleSoundMusic();
+}
+
+void SettingManager::ToggleVibration() {
+  QXDataManager* data = _services ? _services->dataManager() : nullptr;
+  if (!HasVibrationToggle() || data == nullptr) return;
+  data->ToggleVibration();
+  if (VibrationManager* vibration = _services->vibrationManager()) vibration->LightImpact(0.03f, "");
+}
+
+void SettingManager::NextLanguage() {
+  if (!HasLanguageButton()) return;
+  _services->i18nManager()->NextLanguage();
+}
+
+}  // namespace Quorvex::Plumory

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "game/core/QXBehaviour.h"
+
+namespace Quorvex::Plumory {
+
+class QXManager;
+
+// The settings panel of the services: its visibility, which of its buttons exist, what they
+// show and what they do. The sound, music and vibration toggles exist only when the matching
+// switch of the configuration is on, the language button only when there is more than one
+// language table.
+class SettingManager : public QXBehaviour {
+  ENGINE_COMPONENT(SettingManager)
+
+ public:
+  void Initialize(QXManager& services);
+
+  void Show();
+  // The close button and the background.
+  void Hide();
+  bool IsVisible() const { return _visible; }
+
+  bool HasSoundEffectToggle() const;
+  bool HasSoundMusicToggle() const;
+  bool HasVibrationToggle() const;
+  bool HasLanguageButton() const;
+
+  // What the toggles show: the stored settings.
+  bool IsSoundEffectOn() const;
+  bool IsSoundMusicOn() const;
+  bool IsVibrationOn() const;
+  // The code shown on the language button.
+  std::string LanguageLabel() const;
+  // "v" + application version + "  sdk" + services version.
+  std::string VersionLine() const;
+
+  // Each flips its stored setting when its toggle exists; the vibration toggle also plays a
+  // light pulse.
+  void ToggleSoundEffect();
+  void ToggleSoundMusic();
+  void ToggleVibration();
+  // Switches to the next language table when the language button exists.
+  void NextLanguage();
+
+ private:
+  engine::Ref<QXManager> _services;
+  bool _visible = false;
+};
+
+}  // namespace Quorvex::Plumory
