@@ -1,15 +1,65 @@
 #pragma once
 
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "game/core/QXBehaviour.h"
 
 namespace Quorvex {
 
-// The game state machine, registered as GAME when created.
+class AMenu;
+class Map;
+
+// The game state machine: which phase the game is in, the menus of each phase, the level reload
+// on every return home and the level advance on a win. Registered as GAME when created.
 class Game : public QXBehaviour {
   ENGINE_COMPONENT(Game)
 
  public:
+  enum class States { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
+  static std::string_view StateName(States state);
+
+  engine::Ref<AMenu> menuHome;
+  engine::Ref<AMenu> menuGame;
+  engine::Ref<AMenu> menuLose;
+  engine::Ref<AMenu> menuWin;
+  engine::Ref<AMenu> menuSkins;
+  engine::Ref<AMenu> menuUpgrade;
+  engine::Ref<AMenu> menuChest;
+  engine::Ref<AMenu> menuLoading;
+  // Parent of everything spawned during a level; emptied on every reload.
+  engine::Ref<engine::Transform> trash;
+  // Raised on every real change of state, with the new state, before its effects.
+  engine::Event<States> onStateChanged;
+
   void awake() override;
+  void start() override;
+  void reflect(engine::FieldVisitor& visitor) override;
+
+  States state() const { return _state; }
+  // Runs the transition to `value`; setting the current state again does nothing at all.
+  void setState(States value);
+  Map* map() const;
+  int multiLose() const { return _multiLose; }
+  void setMultiLose(int value) { _multiLose = value; }
+
+  // Empties the level and loads the level of the current persisted level number.
+  void Reset();
+  // Closes the current level as finished and advances the persisted level number.
+  void Next(bool unload);
+  void HideAllMenus();
+
+ private:
+  void OnMapLoaded(Map* loaded);
+  static void Show(const engine::Ref<AMenu>& menu);
+  static void PlayEffect(const char* sound);
+
+  States _state = States::None;
+  engine::Ref<Map> _map;
+  bool _canDestroyMap = true;
+  int _multiLose = 0;
 };
 
 }  // namespace Quorvex

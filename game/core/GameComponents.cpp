@@ -1,5 +1,7 @@
 #include "game/core/GameComponents.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentFactory.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
@@ -15,6 +17,12 @@
 #include "game/services/QXManager.h"
 #include "game/services/RatingManager.h"
 #include "game/services/SettingManager.h"
+#include "game/services/SoundElement.h"
+#include "game/services/SoundManager.h"
+#include "game/services/SoundResourcesManager.h"
+#include "game/services/VibrationManager.h"
+#include "game/ui/AMenu.h"
+#include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
@@ -22,6 +30,8 @@ namespace Quorvex {
 void RegisterGameComponents() {
   engine::ComponentFactory& factory = engine::ComponentFactory::instance();
   factory.registerType<Game>();
+  factory.registerType<AMenu>();
+  factory.registerType<Map>();
   factory.registerType<DataManager>();
   factory.registerType<ResourcesManager>();
   factory.registerType<UpgradesManager>();
@@ -36,6 +46,12 @@ void RegisterGameComponents() {
   factory.registerType<Plumory::SettingManager>();
   factory.registerType<Plumory::NoInternetManager>();
   factory.registerType<Plumory::RatingManager>();
+  factory.registerType<engine::AudioSource>();
+  factory.registerType<engine::AudioListener>();
+  factory.registerType<Plumory::SoundManager>();
+  factory.registerType<Plumory::SoundElement>();
+  factory.registerType<Plumory::SoundResourcesManager>();
+  factory.registerType<Plumory::VibrationManager>();
 }
 
 }  // namespace Quorvex

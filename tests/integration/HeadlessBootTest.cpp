@@ -58,6 +58,7 @@ TEST_F(HeadlessBootTest, SameSeedGivesTheSameTrace) {
   options.traceFile = root / "a.trace";
   ASSERT_EQ(run(), 0) << err.str();
   options.traceFile = root / "b.trace";
+  fs::remove_all(options.dataDir);  // a fresh install again: stored counters would differ
   ASSERT_EQ(run(), 0) << err.str();
   const std::string a = read(root / "a.trace");
   EXPECT_FALSE(a.empty());
@@ -69,10 +70,8 @@ TEST_F(HeadlessBootTest, SameSeedGivesTheSameTrace) {
 
 TEST_F(HeadlessBootTest, BrokenContentRefusesToStartWithOneLinePerFault) {
   const fs::path content = root / "content";
-  fs::create_directories(content / "Scenes");
-  std::ofstream(content / "QXManager.json")
-      << R"({"name":"QXManager","root":{"components":[{"type":"QXManager"}]}})";
-  std::ofstream(content / "Scenes/Game.json")
+  fs::copy(options.contentDir, content, fs::copy_options::recursive);
+  std::ofstream(content / "Scenes/Game.json", std::ios::trunc)
       << R"({"name":"Game","root":{"children":[{"name":"A","components":[{"type":"NoSuchType"}]},)"
       << R"({"name":"B","layer":"NoSuchLayer"}]}})";
   options.contentDir = content;
