@@ -8,12 +8,14 @@
 
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Reachability.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/ScriptedKeyboardProvider.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -97,6 +99,8 @@ int Application::run() {
   int status = 1;
   {
     engine::World world(options_.seed);
+    engine::AudioSystem audio(
+        world, options_.headless ? engine::AudioDevice::Mode::Silent : engine::AudioDevice::Mode::System);
     engine::Trace::event("app_start")
         .flag("headless", options_.headless)
         .integer("seed", options_.seed)
@@ -129,6 +133,7 @@ int Application::runWindow(engine::World& world) {
     err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
     return 1;
   }
+  engine::Haptics::enableControllers();
   int frames = 0;
   while (window->pollEvents()) {
     const glm::ivec2 drawable = window->drawableSize();
@@ -138,6 +143,7 @@ int Application::runWindow(engine::World& world) {
     window->present();
     ++frames;
   }
+  engine::Haptics::disableControllers();
   printSummary(world, frames);
   return 0;
 }
