@@ -207,6 +207,19 @@ TEST_F(SoundManagerTest, ADestroyedPlayerGivesUpItsKeyButNeverANewerPlayers) {
   EXPECT_EQ(audio_.playCount("Pop"), 3);
 }
 
+TEST_F(SoundManagerTest, AMissingPlayerTemplateIsReportedWhenTheManagerIsCreated) {
+  engine::GameObject& object = world_.createGameObject("SoundManager");
+  object.setActive(false);
+  SoundManager& sound = object.addComponent<SoundManager>();
+  sound.pfSoundElement = "NoSuchPlayer";
+  std::ostringstream log;
+  engine::Log::setOutput(&log);
+  object.setActive(true);
+  engine::Log::setOutput(nullptr);
+  EXPECT_THAT(log.str(), HasSubstr("Templates/NoSuchPlayer.json"));
+  EXPECT_THAT(log.str(), HasSubstr("field _rc names no SoundResourcesManager"));
+}
+
 class SoundResourcesManagerTest : public ServicesFixture {};
 
 TEST_F(SoundResourcesManagerTest, LoadsEveryEffectByNameAndLeavesOutBrokenFilesWithAnError) {
