@@ -102,7 +102,7 @@ bool SimulatedAdNetwork::show(AdFormat format) {
     failDisplay(format, kBusy);
     return false;
   }
-  if (random_.chance(settings_.displayFailureRate)) {
+  if (draw(settings_.displayFailureRate)) {
     enter(s, State::Idle);
     failDisplay(format, kDisplay);
     return true;
@@ -165,6 +165,12 @@ void SimulatedAdNetwork::watchToEnd() {
   if (s.state != State::Showing) return;
   s.due = now();
   s.closeAtEnd = true;
+}
+
+// A rate of 1 always holds and a rate of 0 never does; the source is drawn once either way.
+bool SimulatedAdNetwork::draw(float rate) {
+  const float value = random_.value();
+  return rate >= 1.0f || value < rate;
 }
 
 bool SimulatedAdNetwork::fills() {

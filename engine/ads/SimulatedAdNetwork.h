@@ -107,6 +107,7 @@ class SimulatedAdNetwork final : public FrameSystem {
   void enter(Slot& s, State state);
   // True when something requested before this frame may be answered now.
   bool answerable(std::int64_t since) const;
+  bool draw(float rate);
   bool fills();
   float lengthOf(AdFormat format) const;
   void failDisplay(AdFormat format, std::string_view reason);

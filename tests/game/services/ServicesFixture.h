@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ class ServicesFixture : public ::testing::Test {
     }
     engine::GameObject& object = world_.instantiate(*services_);
     QXManager* services = object.getComponent<QXManager>();
+    if (services == nullptr) throw std::logic_error("the services template holds no QXManager");
     EXPECT_TRUE(services->ContentErrors().empty()) << services->ContentErrors().front().toString();
     engine::AdNetworkSettings& network = services->qxConfig.AdNetwork;
     network.initLatency = 0.5f;
