@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,8 +54,11 @@ void playTone(engine::World& world, float seconds) {
 
 // The loudest sample of a WAV file of 32-bit float samples, or -1 when it is not one.
 float peakOfFloatWav(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return -1.0f;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const std::size_t data = bytes.find("data");
   if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return -1.0f;
   float peak = 0.0f;
