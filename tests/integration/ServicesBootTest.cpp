@@ -33,7 +33,7 @@ TEST(ServicesBootTest, BrokenServicesContentRefusesToStartWithOneLinePerFault) {
   const std::string interval = "\"InterstitialInterval\": ";
   const std::size_t at = text.find(interval);
   ASSERT_NE(at, std::string::npos);
-  text.insert(at + interval.size(), "-");
+  text = text.substr(0, at + interval.size()) + "-" + text.substr(at + interval.size());
   std::ofstream(config) << text;
   std::ofstream(root / "content/I18n/DE.json") << R"({ "Play": 1 })";
 
