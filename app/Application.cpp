@@ -19,6 +19,8 @@
 #include "engine/input/ScriptedKeyboardProvider.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
 #include "game/core/QXBootstrapper.h"
@@ -156,6 +158,13 @@ void Application::printSummary(const engine::World& world, int frames) const {
   out_ << "ran " << frames << " frames: " << std::fixed << std::setprecision(2) << world.time().time()
        << " s of game time, " << std::llround(world.time().fixedTime() / world.time().fixedDeltaTime())
        << " fixed steps\n";
+  if (const Game* game = QXBehaviour::game()) {
+    out_ << "game: state " << Game::StateName(game->state());
+    if (DataManager* data = QXBehaviour::dataManager()) {
+      out_ << ", level " << data->GetLevel() << ", " << data->GetCoins() << " coins";
+    }
+    out_ << "\n";
+  }
 }
 
 }  // namespace Quorvex
