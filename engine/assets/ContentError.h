@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,6 +15,11 @@ struct ContentError {
   // Position of a syntax error, 1-based; 0 when the fault is not a syntax error.
   int line = 0;
   int column = 0;
+
+  // The syntax error a JSON parser reported at `byte` (1-based, one past the bad token) of
+  // `text`, with its line and column and the parser's explanation without its own prefix.
+  static ContentError syntax(std::string file, std::string_view text, std::size_t byte,
+                             const std::string& parserMessage);
 
   // One line: "file:line:column: message" for syntax errors, "file: /path: message" otherwise.
   std::string toString() const;

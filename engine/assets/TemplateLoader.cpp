@@ -482,23 +482,6 @@ void TemplateReader::resolveReferences() {
   }
 }
 
-// Line and column (1-based) of the byte a parse error names.
-std::pair<int, int> position(std::string_view text, std::size_t byte) {
-  const std::size_t index = std::min(byte > 0 ? byte - 1 : 0, text.size());
-  const std::string_view before = text.substr(0, index);
-  const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-  const std::size_t lastNewline = before.rfind('\n');
-  const std::size_t column = lastNewline == std::string_view::npos ? index + 1 : index - lastNewline;
-  return {line, static_cast<int>(column)};
-}
-
-// The parser's explanation without its own prefix and position.
-std::string parseMessage(const std::string& what) {
-  const std::size_t column = what.find("column ");
-  const std::size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 }  // namespace
 
 TemplateLoader::TemplateLoader(const ComponentFactory& factory) : factory_(factory) {}
@@ -520,8 +503,7 @@ TemplateLoader::Result TemplateLoader::loadText(std::string_view text, const std
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    const auto [line, column] = position(text, e.byte);
-    return {nullptr, {ContentError{file, "", parseMessage(e.what()), line, column}}};
+    return {nullptr, {ContentError::syntax(file, text, e.byte, e.what())}};
   }
 
   std::string name = std::filesystem::path(file).stem().string();

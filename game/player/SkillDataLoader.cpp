@@ -66,8 +66,8 @@ class Faults {
   void add(const std::string& path, const std::string& message) {
     errors_.push_back(engine::ContentError{file_, path, message, 0, 0});
   }
-  void syntax(const std::string& message, int line, int column) {
-    errors_.push_back(engine::ContentError{file_, "", message, line, column});
+  void syntax(std::string_view text, std::size_t byte, const std::string& parserMessage) {
+    errors_.push_back(engine::ContentError::syntax(file_, text, byte, parserMessage));
   }
   bool empty() const { return errors_.empty(); }
   std::vector<engine::ContentError> take() { return std::move(errors_); }
@@ -234,22 +234,6 @@ struct ReaderRule {
   }
 };
 
-// Line and column (1-based) of the byte a parse error names.
-std::pair<int, int> position(std::string_view text, std::size_t byte) {
-  const std::size_t index = std::min(byte == 0 ? 0 : byte - 1, text.size());
-  const std::string_view before = text.substr(0, index);
-  const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
-  const std::size_t lastNewline = before.rfind('\n');
-  const std::size_t column = lastNewline == std::string_view::npos ? index + 1 : index - lastNewline;
-  return {line, static_cast<int>(column)};
-}
-
-// The message of a parse error without the library's prefix and position.
-std::string parseMessage(const std::string& what) {
-  const std::size_t colon = what.find(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 class SkillFileReader {
  public:
   explicit SkillFileReader(const std::string& file) : faults_(file) {}
@@ -259,8 +243,7 @@ class SkillFileReader {
     try {
       document = Json::parse(text);
     } catch (const Json::parse_error& e) {
-      const auto [line, column] = position(text, e.byte);
-      faults_.syntax(parseMessage(e.what()), line, column);
+      faults_.syntax(text, e.byte, e.what());
       return finish({});
     }
     if (!document.is_object()) {

@@ -170,19 +170,6 @@ void read(Reader& r, const Json& root, QXConfig& c) {
   if (const Json* milestones = r.object(root, "", "Milestones")) readMilestones(r, *milestones, c);
 }
 
-// A syntax error with the line and column of the byte where parsing stopped.
-engine::ContentError syntaxError(const std::string& file, const std::string& text,
-                                 const Json::parse_error& e) {
-  const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-  int line = 1;
-  int column = 1;
-  for (std::size_t i = 0; i < end; ++i) {
-    column = text[i] == '\n' ? 1 : column + 1;
-    line += text[i] == '\n' ? 1 : 0;
-  }
-  return engine::ContentError{file, "", e.what(), line, column};
-}
-
 }  // namespace
 
 QXConfig::Result QXConfig::Load(const std::filesystem::path& file) {
@@ -199,7 +186,7 @@ QXConfig::Result QXConfig::Parse(const std::string& text, const std::string& fil
   try {
     root = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    result.errors.push_back(syntaxError(file, text, e));
+    result.errors.push_back(engine::ContentError::syntax(file, text, e.byte, e.what()));
     return result;
   }
   if (!root.is_object()) {

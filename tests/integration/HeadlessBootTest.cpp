@@ -5,45 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Application.h"
+#include "tests/support/BootFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessBootTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("quorvex-boot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    options.headless = true;
-    options.frames = 30;
-    options.dataDir = root / "data";
-    options.contentDir = fs::path(QUORVEX_SOURCE_DIR) / "content";
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  int run() {
-    out.str("");
-    err.str("");
-    return Quorvex::Application(options, out, err).run();
-  }
-
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path root;
-  Quorvex::LaunchOptions options;
-  std::ostringstream out;
-  std::ostringstream err;
-};
+using HeadlessBootTest = QuorvexTest::BootFixture;
 
 TEST_F(HeadlessBootTest, BootsServicesAndSceneAndRunsTheFrames) {
   ASSERT_EQ(run(), 0) << err.str();
@@ -69,12 +37,10 @@ TEST_F(HeadlessBootTest, SameSeedGivesTheSameTrace) {
 }
 
 TEST_F(HeadlessBootTest, BrokenContentRefusesToStartWithOneLinePerFault) {
-  const fs::path content = root / "content";
-  fs::copy(options.contentDir, content, fs::copy_options::recursive);
-  std::ofstream(content / "Scenes/Game.json", std::ios::trunc)
-      << R"({"name":"Game","root":{"children":[{"name":"A","components":[{"type":"NoSuchType"}]},)"
-      << R"({"name":"B","layer":"NoSuchLayer"}]}})";
-  options.contentDir = content;
+  const fs::path content = copyContent();
+  write(content / "Scenes/Game.json",
+        R"({"name":"Game","root":{"children":[{"name":"A","components":[{"type":"NoSuchType"}]},)"
+        R"({"name":"B","layer":"NoSuchLayer"}]}})");
   EXPECT_EQ(run(), 1);
   const std::string e = err.str();
   EXPECT_NE(e.find("Game.json"), std::string::npos) << e;

@@ -7,32 +7,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Application.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/support/BootFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SqlitePreferenceStore;
 
-class PreferenceBootTest : public ::testing::Test {
+class PreferenceBootTest : public QuorvexTest::BootFixture {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / (std::string("quorvex-prefs-boot-") +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    options.headless = true;
+    BootFixture::SetUp();
+    fs::create_directories(options.dataDir);
     options.frames = 10;
-    options.dataDir = root / "data";
-    options.contentDir = fs::path(QUORVEX_SOURCE_DIR) / "content";
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  int run() {
-    out.str("");
-    err.str("");
-    return Quorvex::Application(options, out, err).run();
   }
 
   std::vector<fs::path> asideFiles() const {
@@ -45,11 +33,6 @@ class PreferenceBootTest : public ::testing::Test {
     }
     return found;
   }
-
-  fs::path root;
-  Quorvex::LaunchOptions options;
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(PreferenceBootTest, AnUnreadableStoreIsMovedAsideSaidOnceAndTheGameStartsEmpty) {
