@@ -71,6 +71,14 @@ class World {
 
   void addSystem(FramePhase phase, FrameSystem& system);
   void removeSystem(FrameSystem& system);
+  // The first registered system of type T, or null.
+  template <class T>
+  T* findSystem() const {
+    for (FrameSystem* s : allSystems_) {
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    }
+    return nullptr;
+  }
 
   std::size_t objectCount() const { return objects_.size(); }
   // Root objects in creation order.
