@@ -10,9 +10,11 @@
 
 namespace engine {
 
+class Collider;
 class OperationTable;
 class Time;
 class Random;
+struct Collision;
 
 // A component with an enabled flag and the lifecycle hooks the world calls:
 //   awake       once, when its object is first active in the hierarchy (even if disabled)
@@ -22,6 +24,10 @@ class Random;
 //   onDisable   each time it stops being enabled and active, and before destruction
 //   onDestroy   once, at the end of the frame its destruction was requested, if it was awoken
 //   onApplicationQuit  on every awoken behaviour before anything is destroyed at exit
+// and the contact hooks the physics module calls after a fixed step, on the behaviours of a
+// collider's object and of its rigid body's object (see engine/physics/PhysicsWorld.h):
+//   onTriggerEnter / onTriggerStay / onTriggerExit  with the other collider, when one side is a trigger
+//   onCollisionEnter  when two solid colliders start touching
 class Behaviour : public Component {
  public:
   Behaviour() = default;
@@ -43,6 +49,10 @@ class Behaviour : public Component {
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationQuit() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
 
   // The named operations of this class (animation events, delayed calls by name).
   virtual const OperationTable& operations() const;

@@ -196,6 +196,7 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::detach() {
   if (parent_ == nullptr) return;
+  ++hierarchyVersion_;
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
@@ -204,6 +205,7 @@ void Transform::detach() {
 void Transform::attach(Transform* parent, std::size_t index) {
   parent_ = parent;
   if (parent != nullptr) {
+    ++hierarchyVersion_;
     auto& siblings = parent->children_;
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -73,6 +74,10 @@ class Transform final : public Component {
   Transform* find(std::string_view path) const;
   void detachChildren();
 
+  // Changes whenever any transform gets or loses a parent, so systems that cache what sits under
+  // what (rigid bodies and their colliders) know when to look again.
+  static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
   // World-space quaternion from euler degrees and back, in this engine's convention.
   static glm::quat fromEuler(const glm::vec3& degrees);
   static glm::vec3 toEuler(const glm::quat& rotation);
@@ -91,6 +96,7 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable glm::mat4 worldMatrix_{1.0f};
   mutable bool dirty_ = true;
+  static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine
