@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Layers.h"
@@ -75,14 +76,22 @@ class NavMesh final : public FrameSystem {
   // Called by NavMeshAgent.
   void attach(NavMeshAgent& agent);
   void detach(NavMeshAgent& agent);
-  bool place(NavMeshAgent& agent, const glm::vec3& position);
+  bool warpAgent(NavMeshAgent& agent, const glm::vec3& position);
+  bool sendAgent(NavMeshAgent& agent, const glm::vec3& target);
   bool setAgentPath(NavMeshAgent& agent, const NavMeshPath& path);
-  bool moveAgentTarget(NavMeshAgent& agent, const glm::vec3& target);
   void clearAgentPath(NavMeshAgent& agent);
   float agentRemainingDistance(const NavMeshAgent& agent) const;
 
-  void replaceMesh(std::vector<std::uint8_t> data, int polygons);
-  void replaceAll();
+  bool replaceMesh(std::vector<std::uint8_t> data, int polygons);
+  void placeAll();
+  bool place(NavMeshAgent& agent, const glm::vec3& position);
+  void removeFromCrowd(NavMeshAgent& agent);
+  bool moveAgentTarget(NavMeshAgent& agent, const glm::vec3& target);
+  void traceAgentPath(NavMeshAgent& agent);
+  float brakingSpeed(NavMeshAgent& agent, float dt);
+  void followTransform(NavMeshAgent& agent);
+  void writePosition(NavMeshAgent& agent, const glm::vec3& meshPoint);
+  void turn(NavMeshAgent& agent, float dt);
 
   World& world_;
   NavMeshSettings settings_;

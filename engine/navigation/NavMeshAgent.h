@@ -114,7 +114,6 @@ class NavMeshAgent final : public Behaviour {
   NavMeshPathStatus tracedStatus_ = NavMeshPathStatus::Invalid;
   bool hasPath_ = false;
   bool stopped_ = false;
-  bool paramsDirty_ = true;
 };
 
 }  // namespace engine
