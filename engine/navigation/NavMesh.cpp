@@ -37,6 +37,7 @@ constexpr float kCrowdMaxAgentRadius = 1.0f;
 constexpr float kFollowDistance = 1.0f;
 // An agent this close to where it should stop has arrived.
 constexpr float kArrivalTolerance = 0.02f;
+constexpr float kBrakingShare = 0.7f;
 // Below this speed an agent keeps its heading.
 constexpr float kTurnMinSpeed = 0.1f;
 constexpr float kMovedEpsilonSq = 1e-8f;
@@ -510,8 +511,11 @@ void NavMesh::tick(World& world, FramePhase) {
     if (agent == nullptr) continue;
     followTransform(*agent);
     const float speed = brakingSpeed(*agent, dt);
-    const dtCrowdAgentParams params =
-        crowdParams(agent->radius_, agent->height_, agent->acceleration_, speed);
+    dtCrowdAgentParams params = crowdParams(agent->radius_, agent->height_, agent->acceleration_, speed);
+    // Velocity obstacles are for other agents. Alone, the corridor keeps an agent on the mesh,
+    // and the avoidance would only make it shy of walls it walks towards (the mesh's edges are
+    // already an agent radius in from the walls).
+    if (m.crowd->getAgent(agent->slot_)->nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     m.crowd->updateAgentParameters(agent->slot_, &params);
   }
   m.crowd->update(dt, nullptr);
@@ -525,20 +529,17 @@ void NavMesh::tick(World& world, FramePhase) {
 }
 
 // The speed the agent may walk at this frame: its own, or less so that it comes to rest where it
-// should stop, decelerating at its acceleration and never covering more than what is left.
+// should stop without passing it. It brakes along the curve of a steady deceleration of
+// kBrakingShare × its acceleration, which leaves it the rest to catch up with the curve from one
+// frame to the next, and never covers more than what is left in one frame.
 float NavMesh::brakingSpeed(NavMeshAgent& agent, float dt) {
   if (!agent.hasPath_) return agent.speed_;
   if (agent.stopped_) return 0.0f;
-  dtCrowdAgent& ag = *impl_->crowd->getEditableAgent(agent.slot_);
+  const dtCrowdAgent& ag = *impl_->crowd->getAgent(agent.slot_);
   if (ag.ncorners == 0 || (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) == 0) return agent.speed_;
   const float left = cornerDistance(ag.npos, ag.cornerVerts, ag.ncorners) - agent.stoppingDistance_;
-  if (left <= kArrivalTolerance) {
-    dtVset(ag.vel, 0.0f, 0.0f, 0.0f);
-    dtVset(ag.nvel, 0.0f, 0.0f, 0.0f);
-    dtVset(ag.dvel, 0.0f, 0.0f, 0.0f);
-    return 0.0f;
-  }
-  return std::min({agent.speed_, std::sqrt(2.0f * agent.acceleration_ * left), left / dt});
+  if (left <= kArrivalTolerance) return 0.0f;
+  return std::min({agent.speed_, std::sqrt(2.0f * kBrakingShare * agent.acceleration_ * left), left / dt});
 }
 
 // Something else moved the object since the agent last wrote it: the agent follows along the

@@ -44,8 +44,8 @@ class NavMesh final : public FrameSystem {
   // Replaces the mesh with one built from `geometry`; false (and no mesh) when nothing walkable
   // came out of it.
   bool build(const NavMeshGeometry& geometry);
-  // Builds from the enabled static colliders of `root` and its active descendants whose layer is
-  // in `layerMask`.
+  // Builds from the enabled, solid static colliders (no Rigidbody; triggers left out) of `root`
+  // and its active descendants whose layer is in `layerMask`, read from the world's PhysicsWorld.
   bool buildFromStaticGeometry(const GameObject& root, std::uint32_t layerMask = Layers::kAll);
   // Drops the mesh; agents stay where they are, off the mesh, until the next build.
   void clear();
