@@ -334,7 +334,7 @@ bool NavMesh::calculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshP
   path.clear();
   path.requestedEnd_ = to;
   path.meshVersion_ = version_;
-  const float snap = settings_.agentHeight * kEndSnapDistance;
+  const float snap = settings_.agentHeight;
   const Impl::Nearest start = impl_->nearest(from, snap);
   const bool found = impl_->findPath(start.ref, start.point, to, snap, path);
   Trace::event("path")

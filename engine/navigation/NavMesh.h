@@ -52,17 +52,16 @@ class NavMesh final : public FrameSystem {
 
   bool isBuilt() const;
   int polygonCount() const;
-  // Counts the builds; a path belongs to the build it was computed on.
+  // Changes with every build and clear; a path belongs to the build it was computed on.
   std::uint32_t version() const { return version_; }
   const NavMeshSettings& settings() const { return settings_; }
 
   // The point of the mesh nearest to `point`, if one lies within `maxDistance`.
   std::optional<glm::vec3> samplePosition(const glm::vec3& point, float maxDistance) const;
   // A path from `from` to `to`, each end first moved to the nearest mesh point within the agent
-  // height (kEndSnapDistance × agentHeight). True when the path is Complete or Partial; a Partial
-  // path ends at the reachable point closest to `to`. False and Invalid otherwise.
+  // height of the settings. True when the path is Complete or Partial; a Partial path ends at the
+  // reachable point closest to `to`. False and Invalid otherwise.
   bool calculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const;
-  static constexpr float kEndSnapDistance = 1.0f;
 
   // Agents placed on the mesh.
   int agentCount() const;

@@ -152,9 +152,11 @@ TEST_F(NavMeshTest, PathFromOrToFarOffTheMeshIsInvalid) {
 }
 
 TEST_F(NavMeshTest, RebuildReplacesTheMeshAndPutsAgentsBackOnIt) {
+  engine::NavMeshAgent& agent = spawnAgent({0, 0.5f, 0});
+  EXPECT_FALSE(agent.isOnNavMesh()) << "no map yet";
   ASSERT_TRUE(nav.build(field()));
-  engine::NavMeshAgent& agent = spawnAgent({0, 0, 0});
-  ASSERT_TRUE(agent.isOnNavMesh());
+  ASSERT_TRUE(agent.isOnNavMesh()) << "placed by the build";
+  EXPECT_NEAR(agent.transform().position().y, 0.0f, 0.1f);
   NavMeshPath old;
   ASSERT_TRUE(nav.calculatePath({0, 0, 0}, {10, 0, 0}, old));
 
