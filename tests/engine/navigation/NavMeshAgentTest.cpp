@@ -263,11 +263,12 @@ TEST_F(NavMeshAgentTest, TheFactoryMakesAgentsAndCopiesCarryTheSettingsOnly) {
   ASSERT_TRUE(original.setDestination({10, 0, 0}));
   engine::GameObject& copy =
       world.instantiate(original.gameObject(), glm::vec3(-5, 0, 5), glm::quat(1, 0, 0, 0));
-  const NavMeshAgent& clone = *copy.getComponent<NavMeshAgent>();
-  EXPECT_EQ(clone.speed(), 2.5f);
-  EXPECT_EQ(clone.stoppingDistance(), 2.5f);
-  EXPECT_FALSE(clone.hasPath());
-  EXPECT_TRUE(clone.isOnNavMesh());
+  const NavMeshAgent* clone = copy.getComponent<NavMeshAgent>();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->speed(), 2.5f);
+  EXPECT_EQ(clone->stoppingDistance(), 2.5f);
+  EXPECT_FALSE(clone->hasPath());
+  EXPECT_TRUE(clone->isOnNavMesh());
   EXPECT_EQ(nav.agentCount(), 2);
   EXPECT_LT(glm::distance(copy.transform().position(), glm::vec3(-5, 0, 5)), 0.1f);
 }

@@ -77,7 +77,8 @@ class NavigationFixture : public ::testing::Test {
   }
 
   static int traced(std::string_view event, std::string_view fragment = {}) {
-    const std::string key = "\"" + std::string(event) + "\"";
+    std::string key(1, '"');
+    key.append(event).push_back('"');
     return static_cast<int>(std::count_if(
         engine::Trace::lines().begin(), engine::Trace::lines().end(), [&](const std::string& line) {
           return line.find(key) != std::string::npos && line.find(fragment) != std::string::npos;
