@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
@@ -44,7 +45,7 @@ rcConfig configFor(const NavMeshSettings& s, const NavMeshGeometry& geometry) {
   c.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
   c.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
   c.maxVertsPerPoly = kVertsPerPoly;
-  c.detailSampleDist = s.detailSampleDistance;
+  c.detailSampleDist = std::max(s.detailSampleDistance, s.cellSize);
   c.detailSampleMaxError = s.detailSampleMaxError;
   const glm::vec3 lo = geometry.boundsMin();
   // Room above the highest surface so that standing on it has its full clearance.
@@ -161,6 +162,11 @@ NavMeshBuildResult NavMeshBuilder::build(const NavMeshGeometry& geometry) const 
   NavMeshBuildResult result;
   if (geometry.empty()) {
     result.error = "no triangles";
+    return result;
+  }
+  if (!(settings_.cellSize > 0.0f && settings_.cellHeight > 0.0f && settings_.agentHeight > 0.0f &&
+        settings_.agentRadius >= 0.0f && settings_.agentMaxClimb >= 0.0f)) {
+    result.error = "cell sizes and agent height must be positive";
     return result;
   }
   rcContext ctx(false);

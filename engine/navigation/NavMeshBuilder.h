@@ -26,7 +26,7 @@ struct NavMeshSettings {
   float mergeRegionArea = 16.0f;
   float maxEdgeLength = 12.0f;
   float maxEdgeError = 1.3f;
-  // Height detail: sample spacing and the largest height error it may leave.
+  // Height detail: sample spacing (at least one cell) and the largest height error it may leave.
   float detailSampleDistance = 1.2f;
   float detailSampleMaxError = 0.1f;
 };

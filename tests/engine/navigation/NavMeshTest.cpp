@@ -5,6 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "NavigationFixture.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshPath.h"
 
 namespace {
@@ -30,6 +31,17 @@ TEST_F(NavMeshTest, BuildReportsItsPolygonsAndEmptyOrSteepGeometryBuildsNothing)
   EXPECT_FALSE(nav.build(NavMeshGeometry{}));
   EXPECT_EQ(traced("navmesh_build_failed", "no walkable triangles"), 1);
   EXPECT_EQ(traced("navmesh_build_failed", "no triangles"), 1);
+}
+
+TEST_F(NavMeshTest, SettingsOutOfRangeAreRefusedOrClampedNotFollowedIntoACrash) {
+  engine::NavMeshSettings flat;
+  flat.cellSize = 0.0f;
+  EXPECT_FALSE(engine::NavMeshBuilder(flat).build(field()).ok());
+  engine::NavMeshSettings noDetail;
+  noDetail.detailSampleDistance = 0.0f;
+  const engine::NavMeshBuildResult built = engine::NavMeshBuilder(noDetail).build(field());
+  EXPECT_TRUE(built.ok()) << built.error;
+  EXPECT_GT(built.polygonCount, 0);
 }
 
 // Whether a slope or a step between two fields is walkable, for characters of 0.35 m climb and
