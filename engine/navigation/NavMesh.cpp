@@ -268,6 +268,7 @@ bool NavMesh::build(const NavMeshGeometry& geometry) {
 void NavMesh::clear() {
   for (NavMeshAgent* agent : impl_->agents) {
     agent->slot_ = -1;
+    agent->velocity_ = glm::vec3(0.0f);
     agent->dropPath();
   }
   const bool had = isBuilt();
@@ -278,7 +279,10 @@ void NavMesh::clear() {
 
 bool NavMesh::replaceMesh(std::vector<std::uint8_t> data, int polygons) {
   Impl& m = *impl_;
-  for (NavMeshAgent* agent : m.agents) agent->slot_ = -1;
+  for (NavMeshAgent* agent : m.agents) {
+    agent->slot_ = -1;
+    agent->velocity_ = glm::vec3(0.0f);
+  }
   m.clearCrowd();
   ++version_;
   m.data = std::move(data);
@@ -422,7 +426,10 @@ bool NavMesh::sendAgent(NavMeshAgent& agent, const glm::vec3& target) {
   m.scratch.meshVersion_ = version_;
   if (!m.findPath(crowdAgent.corridor.getFirstPoly(), toGlm(crowdAgent.npos), target, agent.height_,
                   m.scratch)) {
-    clearAgentPath(agent);
+    // No path: the agent keeps its place and reports the change once, however often it is asked.
+    m.crowd->resetMoveTarget(agent.slot_);
+    agent.hasPath_ = false;
+    agent.pathStatus_ = NavMeshPathStatus::Invalid;
     traceAgentPath(agent);
     return false;
   }
@@ -560,10 +567,8 @@ void NavMesh::followTransform(NavMeshAgent& agent) {
 void NavMesh::writePosition(NavMeshAgent& agent, const glm::vec3& meshPoint) {
   Transform& t = agent.transform();
   const glm::vec3 wanted = meshPoint + kUp * agent.baseOffset_;
-  const glm::vec3 delta = wanted - agent.written_;
-  if (glm::dot(delta, delta) > kMovedEpsilonSq ||
-      glm::dot(t.position() - wanted, t.position() - wanted) > kMovedEpsilonSq)
-    t.setPosition(wanted);
+  const glm::vec3 off = t.position() - wanted;
+  if (glm::dot(off, off) > kMovedEpsilonSq) t.setPosition(wanted);
   agent.written_ = t.position();
 }
 

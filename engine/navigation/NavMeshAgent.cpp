@@ -106,7 +106,7 @@ NavMesh* NavMeshAgent::findMesh() const {
 void NavMeshAgent::dropPath() {
   hasPath_ = false;
   pathStatus_ = NavMeshPathStatus::Invalid;
-  tracedStatus_ = NavMeshPathStatus::Invalid;
+  tracedStatus_.reset();
 }
 
 }  // namespace engine

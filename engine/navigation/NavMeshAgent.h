@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/navigation/NavMeshPath.h"
@@ -111,7 +112,7 @@ class NavMeshAgent final : public Behaviour {
   glm::vec3 velocity_{0.0f};
   glm::vec3 written_{0.0f};  // the object position the agent last wrote
   NavMeshPathStatus pathStatus_ = NavMeshPathStatus::Invalid;
-  NavMeshPathStatus tracedStatus_ = NavMeshPathStatus::Invalid;
+  std::optional<NavMeshPathStatus> tracedStatus_;  // the status last reported, none since a reset
   bool hasPath_ = false;
   bool stopped_ = false;
 };

@@ -110,8 +110,12 @@ TEST_F(NavMeshAgentTest, StayingOnTheMeshWhenTheDestinationIsBeyondAnEdge) {
   }
   EXPECT_GT(agent.destination().x, 19.0f) << "the destination is the edge";
   EXPECT_LT(flatDistance(agent.transform().position(), agent.destination()), 0.05f);
-  EXPECT_FALSE(agent.setDestination({40, 0, 0})) << "nothing of the mesh near it";
+  for (int frame = 0; frame < 30; ++frame) {
+    EXPECT_FALSE(agent.setDestination({40, 0, 0})) << "nothing of the mesh near it";
+    world.step(kFrame);
+  }
   EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(traced("agent_path", "\"status\":\"invalid\""), 1) << "reported once, not every frame";
 }
 
 TEST_F(NavMeshAgentTest, APushIsFollowedOnTheMeshButNeverOffIt) {
