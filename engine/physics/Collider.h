@@ -21,7 +21,8 @@ struct ColliderShape {
   float height = 0.0f;                // capsule, end to end including both caps
   int direction = 1;                  // capsule axis: 0 x, 1 y, 2 z
   glm::vec3 size{0.0f};               // box, full size along each axis
-  std::span<const glm::vec3> points;  // convex hull, the points it wraps
+  std::span<const glm::vec3> points;  // convex hull, the points it wraps (around `center`)
+  glm::vec3 pointScale{1.0f};         // convex hull, multiplies each point
 };
 
 // A solid or trigger volume on a game object. Its place in the simulation follows its object:
@@ -32,7 +33,8 @@ struct ColliderShape {
 // The object's scale applies: boxes and hulls scale per axis, a sphere's radius by the largest
 // axis scale, a capsule's radius by the larger of the two cross axes and its height by its own.
 // A disabled collider, or one on an inactive object, is not in the simulation. Changing the
-// shape (radius, center, size, ...) or the trigger flag takes effect at the next fixed step.
+// shape (radius, center, size, ...) or the trigger flag takes effect at once for queries and at
+// the next fixed step for contacts.
 // Triggers report trigger contacts and push nothing; a trigger touching only static geometry
 // reports nothing. The layer is its object's layer.
 class Collider : public Behaviour {

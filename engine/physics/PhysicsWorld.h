@@ -36,8 +36,8 @@ struct RaycastHit {
 // are enabled (colliders and bodies already enabled when it is made join it then).
 //
 // Each fixed step it pushes the poses of kinematic bodies, static colliders and triggers from
-// their transforms (and teleports dynamic bodies whose transform was set by hand), applies shape
-// changes, steps the simulation once by the fixed delta, writes the poses of moving dynamic
+// their transforms (and teleports dynamic bodies whose transform was set by hand), steps the
+// simulation once by the fixed delta, writes the poses of moving dynamic
 // bodies back to their transforms, and then delivers contacts:
 //   - trigger pairs (one side or both a trigger): onTriggerEnter on the first step they touch,
 //     onTriggerStay on every later step they still touch, onTriggerExit on the first step they
@@ -46,9 +46,11 @@ struct RaycastHit {
 // A pair needs a Rigidbody on at least one side (a kinematic one is enough: two kinematic
 // bodies get trigger contacts), neither side's layer may ignore the other's, and two colliders
 // of the same body never pair. Each side hears of it on the behaviours of the collider's object
-// and, when different, of its body's object; only enabled behaviours hear, and an object whose
-// destruction was requested hears nothing more. Contacts are traced as "trigger_enter",
-// "trigger_exit" and "collision" with the names of both objects.
+// and, when different, of its body's object; only enabled behaviours hear. An object whose
+// destruction was requested makes no new contacts and hears nothing more; the contacts it had end
+// with an exit to the other side when it goes. Contacts are traced as "trigger_enter",
+// "trigger_exit" and "collision" with the names of both objects; fixed joints as "joint_hold" and
+// "joint_release".
 //
 // Queries see the poses of the last fixed step (syncTransforms pushes transforms moved since).
 class PhysicsWorld final : public FrameSystem {
@@ -107,7 +109,9 @@ class PhysicsWorld final : public FrameSystem {
 
   // Membership, called by the components when they are enabled and disabled.
   void addCollider(Collider& collider);
-  void removeCollider(Collider& collider);
+  // Exits of its contacts are told at once, unless `deliverExits` is false (a collider being
+  // destroyed without having been disabled).
+  void removeCollider(Collider& collider, bool deliverExits = true);
   void colliderChanged(Collider& collider);
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
