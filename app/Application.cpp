@@ -17,11 +17,14 @@
 #include "engine/core/World.h"
 #include "engine/input/Haptics.h"
 #include "engine/input/ScriptedKeyboardProvider.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameComponents.h"
+#include "game/core/PhysicsLayers.h"
 #include "game/core/QXBehaviour.h"
 #include "game/core/QXBootstrapper.h"
 #include "game/player/UpgradesManager.h"
@@ -83,6 +86,9 @@ bool Application::reportContentErrors(const std::vector<engine::ContentError>& e
 
 bool Application::boot(engine::World& world) {
   const std::string contentRoot = options_.contentDir.string();
+  PhysicsLayers layers;
+  if (!reportContentErrors(layers.Load(options_.contentDir / PhysicsLayers::kFile))) return false;
+  if (engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world)) layers.Apply(*physics);
   if (!reportContentErrors(QXBootstrapper::ExecuteQXManager(world, contentRoot))) return false;
   if (!reportContentErrors(Plumory::QXManager::instance->ContentErrors())) return false;
   const engine::TemplateLoader loader;
@@ -103,6 +109,8 @@ int Application::run() {
     engine::World world(options_.seed);
     engine::AudioSystem audio(
         world, options_.headless ? engine::AudioDevice::Mode::Silent : engine::AudioDevice::Mode::System);
+    engine::PhysicsWorld physics(world);
+    engine::NavMesh navigation(world);
     engine::Trace::event("app_start")
         .flag("headless", options_.headless)
         .integer("seed", options_.seed)

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentFactory.h"
+#include "engine/navigation/NavigationComponents.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
@@ -28,6 +30,8 @@
 namespace Quorvex {
 
 void RegisterGameComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterNavigationComponents();
   engine::ComponentFactory& factory = engine::ComponentFactory::instance();
   factory.registerType<Game>();
   factory.registerType<AMenu>();
