@@ -1211,7 +1211,8 @@ void PhysicsWorld::removeCollider(Collider& collider, bool deliverExits) {
   impl.freeColliders.push_back(slot);
   collider.physics_ = nullptr;
   collider.slot_ = -1;
-  if (deliverExits) {
+  // At exit nobody hears of the colliders going.
+  if (deliverExits && !world_.isQuitting()) {
     impl.deliverPending();
   } else if (!impl.delivering) {
     impl.pending_.clear();

@@ -39,8 +39,9 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
 // Puts its object under the physics simulation: the body's shape is made of the solid colliders
 // on its object and below it (down to any Rigidbody further down); with none it is a point that
 // touches nothing. Each fixed step the simulation
-//   - takes the pose of a kinematic body from its transform (or from movePosition/moveRotation),
-//     so moving a kinematic body by hand or by tween moves it;
+//   - takes the pose of a kinematic body from its transform, so moving it by hand or by tween
+//     moves it (it jumps there: it pushes what it lands in but carries no speed), or sweeps it to
+//     where movePosition/moveRotation asked (at the speed that takes);
 //   - moves a dynamic body itself and writes its pose back to the transform; setting the
 //     transform of a dynamic body by hand teleports it, keeping its velocity.
 // Dynamic bodies that come to rest fall asleep; any force, impulse, velocity or teleport wakes

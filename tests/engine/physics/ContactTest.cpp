@@ -216,6 +216,44 @@ TEST_F(ContactTest, ChildColliderIsPartOfItsBodyAndBothObjectsHear) {
                                               "leg collision floor"}));
 }
 
+TEST_F(ContactTest, ColliderBelongsToTheBodyItIsPutUnder) {
+  listen(floor());
+  engine::GameObject& enemy = object("enemy", {0.0f, 3.0f, 0.0f});
+  engine::Rigidbody& rb = body(enemy, false, true);
+  sphere(enemy, 0.3f);
+  engine::GameObject& shield = object("shield", {0.0f, 1.0f, 0.0f});
+  engine::BoxCollider& plate = box(shield, {1.0f, 0.2f, 1.0f});
+  ASSERT_TRUE(plate.isStatic());
+  EXPECT_TRUE(physics.raycast({0.0f, 2.0f, 0.0f}, {0.0f, -1.0f, 0.0f}).has_value());
+
+  shield.transform().setParent(&enemy.transform());
+  step(100);  // falls with the enemy and lands on its plate, 2.1 m below the enemy's centre
+  EXPECT_EQ(plate.attachedRigidbody(), &rb);
+  EXPECT_NEAR(enemy.transform().position().y, 2.1f, 0.05f);
+  EXPECT_EQ(take(), (std::vector<std::string>{"floor collision shield"}));
+
+  shield.transform().setParent(nullptr);
+  enemy.transform().setPosition({0.0f, 3.0f, 0.0f});
+  step(100);  // the plate is static geometry again: the enemy falls onto it
+  EXPECT_TRUE(plate.isStatic());
+  EXPECT_NEAR(shield.transform().position().y, 0.1f, 1e-4f);
+  EXPECT_NEAR(enemy.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(ContactTest, NothingIsHeardWhileTheApplicationQuits) {
+  engine::GameObject& wall = object("wall", {0.0f, 0.0f, 0.0f});
+  box(wall, {1.0f, 1.0f, 1.0f});
+  listen(wall);
+  engine::GameObject& blade = object("blade", {0.2f, 0.0f, 0.0f});
+  body(blade, true);
+  sphere(blade, 0.25f, true);
+  listen(blade);
+  step();
+  ASSERT_EQ(take().size(), 2u);
+  world.quit();
+  EXPECT_TRUE(take().empty());
+}
+
 TEST_F(ContactTest, IgnoredLayersMakeNoContactsAndPassThrough) {
   engine::Layers::define(8, "Enemy");
   engine::Layers::define(9, "Decors");
