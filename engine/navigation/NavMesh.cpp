@@ -20,6 +20,8 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/RecastAllocation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -263,6 +265,26 @@ bool NavMesh::build(const NavMeshGeometry& geometry) {
       .integer("walkable_triangles", result.walkableTriangleCount);
   placeAll();
   return true;
+}
+
+// The surfaces of the solid static colliders under `root`, as physics sees them.
+bool NavMesh::buildFromStaticGeometry(const GameObject& root, std::uint32_t layerMask) {
+  NavMeshGeometry geometry;
+  if (const PhysicsWorld* physics = world_.findSystem<PhysicsWorld>()) {
+    std::vector<Collider*> colliders;
+    physics->staticColliders(colliders);
+    std::vector<glm::vec3> triangles;
+    for (const Collider* collider : colliders) {
+      const GameObject& object = collider->gameObject();
+      if (collider->isTrigger() || (Layers::bit(object.layer()) & layerMask) == 0 ||
+          !object.transform().isChildOf(root.transform()))
+        continue;
+      triangles.clear();
+      collider->worldTriangles(triangles);
+      geometry.addTriangles(triangles);
+    }
+  }
+  return build(geometry);
 }
 
 void NavMesh::clear() {
