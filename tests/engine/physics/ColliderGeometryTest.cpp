@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ namespace {
 using physics_test::PhysicsTest;
 
 using ColliderGeometryTest = PhysicsTest;
+
+template <class T>
+T& componentOf(const engine::GameObject& o) {
+  T* component = o.getComponent<T>();
+  if (component == nullptr) throw std::logic_error("missing component");
+  return *component;
+}
 
 // Every triangle faces away from `inside`; returns the total area.
 float checkOutwardAndMeasure(const std::vector<glm::vec3>& t, const glm::vec3& inside) {
@@ -138,7 +146,7 @@ TEST_F(ColliderGeometryTest, StaticCollidersAreTheSolidOnesWithoutABody) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
   EXPECT_TRUE(ground.isStatic());
-  EXPECT_FALSE(crate.getComponent<engine::Collider>()->isStatic());
+  EXPECT_FALSE(componentOf<engine::BoxCollider>(crate).isStatic());
 }
 
 // Lists the names of the fields a component declares.
@@ -193,11 +201,12 @@ TEST_F(ColliderGeometryTest, CopiesOfATemplateCarryTheFieldsAndSimulate) {
   engine::GameObject& copy =
       world.instantiate(original, {1.0f, 5.0f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   copy.setActive(true);
-  const auto* copyBody = copy.getComponent<engine::Rigidbody>();
-  EXPECT_EQ(copyBody->mass(), 3.0f);
-  EXPECT_TRUE(copyBody->useGravity());
-  EXPECT_TRUE(copy.getComponent<engine::BoxCollider>()->isTrigger());
-  EXPECT_EQ(copy.getComponent<engine::BoxCollider>()->size(), glm::vec3(2.0f, 1.0f, 1.0f));
+  const auto& copyBody = componentOf<engine::Rigidbody>(copy);
+  const auto& copyBox = componentOf<engine::BoxCollider>(copy);
+  EXPECT_EQ(copyBody.mass(), 3.0f);
+  EXPECT_TRUE(copyBody.useGravity());
+  EXPECT_TRUE(copyBox.isTrigger());
+  EXPECT_EQ(copyBox.size(), glm::vec3(2.0f, 1.0f, 1.0f));
   step(10);
   EXPECT_LT(copy.transform().position().y, 5.0f);
   EXPECT_EQ(original.transform().position().y, 5.0f);
