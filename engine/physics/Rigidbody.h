@@ -1,10 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <string_view>
 
 #include "engine/core/Behaviour.h"
 
@@ -53,17 +51,6 @@ class Rigidbody final : public Behaviour {
   ENGINE_COMPONENT(Rigidbody)
 
  public:
-  static constexpr std::array<std::string_view, 10> kConstraintNames{"None",
-                                                                     "FreezePositionX",
-                                                                     "FreezePositionY",
-                                                                     "FreezePositionZ",
-                                                                     "FreezeRotationX",
-                                                                     "FreezeRotationY",
-                                                                     "FreezeRotationZ",
-                                                                     "FreezePosition",
-                                                                     "FreezeRotation",
-                                                                     "FreezeAll"};
-
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;

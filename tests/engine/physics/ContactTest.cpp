@@ -102,11 +102,13 @@ TEST_P(ContactRemovalTest, OtherSideHearsOneExitAndNothingAfter) {
       world.destroy(fire);
       break;
   }
-  step(3);
+  world.step(0.0f);  // a frame without a fixed step: the exit comes from the removal itself
   const std::vector<std::string> heard = take();
   EXPECT_EQ(linesOf(heard, "enemy"), std::vector<std::string>{"enemy exit fire"});
   EXPECT_EQ(linesOf(heard, "fire"), GetParam().removedSideHears);
   EXPECT_EQ(physics.contactPairCount(), 0);
+  step(3);
+  EXPECT_TRUE(take().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

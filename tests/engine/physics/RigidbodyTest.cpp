@@ -226,6 +226,28 @@ TEST_F(RigidbodyTest, ReparentingKeepsTheWorldPose) {
   EXPECT_EQ(hit->collider->gameObject().name(), "enemy");
 }
 
+TEST(PhysicsWorldStartTest, TakesInTheBodiesAndCollidersAlreadyInItsWorld) {
+  engine::World world;
+  engine::GameObject& ground = world.createGameObject("ground");
+  ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+  ground.addComponent<engine::BoxCollider>().setSize({10.0f, 1.0f, 10.0f});
+  engine::GameObject& crate = world.createGameObject("crate");
+  crate.transform().setPosition({0.0f, 2.0f, 0.0f});
+  crate.addComponent<engine::Rigidbody>();
+  crate.addComponent<engine::BoxCollider>();
+  engine::GameObject& hidden = world.createGameObject("hidden");
+  hidden.addComponent<engine::SphereCollider>();
+  hidden.setActive(false);
+
+  engine::PhysicsWorld physics(world);
+  EXPECT_EQ(physics.bodyCount(), 1);
+  EXPECT_EQ(physics.colliderCount(), 2);
+  for (int i = 0; i < 100; ++i) world.step(0.02f);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+  hidden.setActive(true);
+  EXPECT_EQ(physics.colliderCount(), 3);
+}
+
 TEST_F(RigidbodyTest, SameSceneGivesTheSamePosesEveryRun) {
   auto run = [](std::vector<glm::vec3>& poses) {
     engine::World w;
