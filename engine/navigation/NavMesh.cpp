@@ -116,7 +116,7 @@ dtCrowdAgentParams crowdParams(float radius, float height, float acceleration, f
   p.height = height;
   p.maxAcceleration = acceleration;
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = radius * 12.0f;
+  p.collisionQueryRange = radius * 8.0f;
   p.pathOptimizationRange = radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -317,12 +317,13 @@ bool NavMesh::replaceMesh(std::vector<std::uint8_t> data, int polygons) {
       !m.crowd->init(kMaxAgents, kCrowdMaxAgentRadius, m.mesh.get())) {
     return false;
   }
-  // Medium quality velocity sampling: smooth enough for a dozen enemies converging on the ninja.
+  // Coarse velocity sampling (two rings of five directions, refined once) keeps enemies that
+  // converge on the ninja apart at half the cost of a second refinement.
   dtObstacleAvoidanceParams avoidance = *m.crowd->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   m.crowd->setObstacleAvoidanceParams(0, &avoidance);
   m.polygons = polygons;
   return true;

@@ -17,8 +17,8 @@ struct NavMeshSettings {
   float agentMaxClimb = 0.35f;
   float agentMaxSlope = 45.0f;
   // Voxel size: horizontal and vertical. A slope rises 2 × cellSize × tan(slope) across the two
-  // cells around a voxel, and that may not exceed the climb: 0.15 m cells keep 45° walkable.
-  float cellSize = 0.15f;
+  // cells around a voxel, and that may not exceed the climb: 0.17 m cells keep 45° walkable.
+  float cellSize = 0.17f;
   float cellHeight = 0.05f;
   // Walkable islands smaller than this area (m²) are dropped; regions smaller than the merge area
   // are merged into their neighbours.

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavMeshTest, CompletePathClimbsTheRampToTheOtherPlatform) {
   ASSERT_TRUE(nav.build(twoPlatformsAndIsland()));
   NavMeshPath path;
-  const glm::vec3 from(3, 0, -3), to(-3, 2, 22);
+  const glm::vec3 from(4, 0, 0), to(-4, 2, 20);  // the straight line misses the ramp
   ASSERT_TRUE(nav.calculatePath(from, to, path));
   EXPECT_EQ(path.status(), NavMeshPathStatus::Complete);
   ASSERT_GE(path.corners().size(), 3u);  // it bends onto the ramp
