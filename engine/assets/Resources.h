@@ -31,7 +31,8 @@ class Resources {
   std::shared_ptr<const std::string> loadText(std::string_view path);
   AudioClipPtr loadClip(std::string_view path);
 
-  // Every resource of one kind directly in `folder`, by file stem, in name order.
+  // Every resource of one kind directly in `folder`, by file stem, in name order (texts: the
+  // .json files).
   std::map<std::string, std::shared_ptr<const Template>> loadTemplates(std::string_view folder);
   std::map<std::string, std::shared_ptr<const std::string>> loadTexts(std::string_view folder);
   std::map<std::string, AudioClipPtr> loadClips(std::string_view folder);

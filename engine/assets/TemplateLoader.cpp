@@ -486,28 +486,54 @@ void TemplateReader::resolveReferences() {
 
 TemplateLoader::TemplateLoader(const ComponentFactory& factory) : factory_(factory) {}
 
-TemplateLoader::Result TemplateLoader::loadFile(const std::filesystem::path& file) const {
+struct TemplateLoader::Document {
+  std::string file;
+  Json json;
+  std::vector<ContentError> errors;  // a file that could not be read or parsed
+};
+
+std::shared_ptr<const TemplateLoader::Document> TemplateLoader::parseFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
-    return {nullptr, {ContentError{file.string(), "", exists ? "cannot be read" : "no such file", 0, 0}}};
+  std::error_code ec;
+  if (!in || !std::filesystem::is_regular_file(file, ec)) {
+    const char* why = !std::filesystem::exists(file, ec)        ? "no such file"
+                      : std::filesystem::is_directory(file, ec) ? "is a folder, expected a template file"
+                                                                : "cannot be read";
+    auto document = std::make_shared<Document>();
+    document->file = file.string();
+    document->errors.push_back(ContentError{file.string(), "", why, 0, 0});
+    return document;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return loadText(text.str(), file.string());
+  return parse(text.str(), file.string());
+}
+
+std::shared_ptr<const TemplateLoader::Document> TemplateLoader::parse(std::string_view text,
+                                                                      const std::string& file) {
+  auto document = std::make_shared<Document>();
+  document->file = file;
+  try {
+    document->json = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    document->errors.push_back(ContentError::syntax(file, text, e.byte, e.what()));
+  }
+  return document;
+}
+
+TemplateLoader::Result TemplateLoader::loadFile(const std::filesystem::path& file) const {
+  return build(*parseFile(file));
 }
 
 TemplateLoader::Result TemplateLoader::loadText(std::string_view text, const std::string& file) const {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return {nullptr, {ContentError::syntax(file, text, e.byte, e.what())}};
-  }
+  return build(*parse(text, file));
+}
 
-  std::string name = std::filesystem::path(file).stem().string();
-  TemplateReader reader(file, factory_);
+TemplateLoader::Result TemplateLoader::build(const Document& parsed) const {
+  if (!parsed.errors.empty()) return {nullptr, parsed.errors};
+  const Json& document = parsed.json;
+  std::string name = std::filesystem::path(parsed.file).stem().string();
+  TemplateReader reader(parsed.file, factory_);
   if (document.is_object()) {
     if (const auto it = document.find("name"); it != document.end()) reader.read(*it, "/name", name);
   }

@@ -24,12 +24,20 @@ class TemplateLoader {
     bool ok() const { return errors.empty(); }
   };
 
+  // A template file read and parsed but not yet built: plain data, safe to make on any thread.
+  struct Document;
+
   // Component types are made by `factory`, which must outlive the loader.
   explicit TemplateLoader(const ComponentFactory& factory = ComponentFactory::instance());
 
   [[nodiscard]] Result loadFile(const std::filesystem::path& file) const;
   // Reads `text` as the contents of `file` (the name used in errors and for the default name).
   [[nodiscard]] Result loadText(std::string_view text, const std::string& file) const;
+
+  // The two halves of loadFile: parse() touches no engine object, build() makes the template.
+  [[nodiscard]] static std::shared_ptr<const Document> parseFile(const std::filesystem::path& file);
+  [[nodiscard]] static std::shared_ptr<const Document> parse(std::string_view text, const std::string& file);
+  [[nodiscard]] Result build(const Document& document) const;
 
  private:
   const ComponentFactory& factory_;

@@ -1,0 +1,190 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/assets/ContentRoot.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Resources of one kind by normalised path ("Templates/SoundElement.json").
+template <class T>
+class Cache {
+ public:
+  std::shared_ptr<const T> find(const std::string& key) const {
+    const auto it = entries_.find(key);
+    return it != entries_.end() ? it->second : nullptr;
+  }
+  void put(const std::string& key, std::shared_ptr<const T> value) { entries_[key] = std::move(value); }
+  std::size_t sweep() {
+    return std::erase_if(entries_, [](const auto& entry) { return entry.second.use_count() == 1; });
+  }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::map<std::string, std::shared_ptr<const T>> entries_;
+};
+
+// The file of `path` under the content root: as written, or with `extension` added when the path
+// has none.
+std::string keyOf(std::string_view path, std::string_view extension) {
+  std::string key(path);
+  if (fs::path(key).extension().empty()) key += extension;
+  return key;
+}
+
+bool isFile(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+// Stems of the files ending in `extension` directly in `folder`, in name order.
+std::vector<std::string> filesIn(std::string_view folder, std::string_view extension) {
+  std::vector<std::string> stems;
+  std::error_code ec;
+  for (fs::directory_iterator it(ContentRoot::resolve(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == extension)
+      stems.push_back(it->path().stem().string());
+  }
+  std::sort(stems.begin(), stems.end());
+  return stems;
+}
+
+std::string inFolder(std::string_view folder, const std::string& name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name;
+}
+
+// Every request is traced alike, whether the cache served it or the file did, so a run traces the
+// same lines whatever an earlier run in the same process left cached.
+void traced(std::string_view kind, const std::string& key, bool found) {
+  Trace::event("resource_load")
+      .str("kind", kind)
+      .str("path", key)
+      .str("status", found ? "loaded" : "missing");
+}
+
+}  // namespace
+
+struct Resources::Impl {
+  explicit Impl(const ComponentFactory& f) : loader(f) {}
+
+  TemplateLoader loader;
+  Cache<Template> templates;
+  Cache<std::string> texts;
+  Cache<AudioClip> clips;
+};
+
+Resources::Resources(const ComponentFactory& factory) : impl_(std::make_unique<Impl>(factory)) {}
+
+Resources::~Resources() = default;
+
+Resources& Resources::instance() {
+  static Resources resources;
+  return resources;
+}
+
+std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) {
+  const std::string key = keyOf(path, ".json");
+  if (auto cached = impl_->templates.find(key)) {
+    traced("template", key, true);
+    return cached;
+  }
+  const fs::path file = ContentRoot::resolve(key);
+  if (!isFile(file)) {
+    traced("template", key, false);
+    return nullptr;
+  }
+  TemplateLoader::Result loaded = impl_->loader.loadFile(file);
+  for (const ContentError& error : loaded.errors) Log::error(error.toString());
+  traced("template", key, loaded.ok());
+  if (!loaded.ok()) return nullptr;
+  std::shared_ptr<const Template> result = std::move(loaded.value);
+  impl_->templates.put(key, result);
+  return result;
+}
+
+std::shared_ptr<const std::string> Resources::loadText(std::string_view path) {
+  const std::string key(path);
+  if (auto cached = impl_->texts.find(key)) {
+    traced("text", key, true);
+    return cached;
+  }
+  std::ifstream in(ContentRoot::resolve(key), std::ios::binary);
+  if (!in || !isFile(ContentRoot::resolve(key))) {
+    traced("text", key, false);
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto result = std::make_shared<const std::string>(text.str());
+  impl_->texts.put(key, result);
+  traced("text", key, true);
+  return result;
+}
+
+AudioClipPtr Resources::loadClip(std::string_view path) {
+  const std::string key = keyOf(path, ".wav");
+  if (auto cached = impl_->clips.find(key)) {
+    traced("clip", key, true);
+    return cached;
+  }
+  const fs::path file = ContentRoot::resolve(key);
+  if (!isFile(file)) {
+    traced("clip", key, false);
+    return nullptr;
+  }
+  AudioClip::LoadResult loaded = AudioClip::load(file);
+  if (!loaded.error.empty()) Log::error(loaded.error);
+  traced("clip", key, loaded.clip != nullptr);
+  if (loaded.clip) impl_->clips.put(key, loaded.clip);
+  return loaded.clip;
+}
+
+std::map<std::string, std::shared_ptr<const Template>> Resources::loadTemplates(std::string_view folder) {
+  std::map<std::string, std::shared_ptr<const Template>> out;
+  for (const std::string& name : filesIn(folder, ".json")) {
+    if (auto t = loadTemplate(inFolder(folder, name + ".json"))) out.emplace(name, std::move(t));
+  }
+  return out;
+}
+
+std::map<std::string, std::shared_ptr<const std::string>> Resources::loadTexts(std::string_view folder) {
+  std::map<std::string, std::shared_ptr<const std::string>> out;
+  for (const std::string& name : filesIn(folder, ".json")) {
+    if (auto t = loadText(inFolder(folder, name + ".json"))) out.emplace(name, std::move(t));
+  }
+  return out;
+}
+
+std::map<std::string, AudioClipPtr> Resources::loadClips(std::string_view folder) {
+  std::map<std::string, AudioClipPtr> out;
+  for (const std::string& name : filesIn(folder, ".wav")) {
+    if (auto c = loadClip(inFolder(folder, name + ".wav"))) out.emplace(name, std::move(c));
+  }
+  return out;
+}
+
+std::size_t Resources::unloadUnused() {
+  const std::size_t dropped = impl_->templates.sweep() + impl_->texts.sweep() + impl_->clips.sweep();
+  Trace::event("resources_unload").integer("dropped", static_cast<std::int64_t>(dropped));
+  return dropped;
+}
+
+std::size_t Resources::cachedCount() const {
+  return impl_->templates.size() + impl_->texts.size() + impl_->clips.size();
+}
+
+}  // namespace engine
