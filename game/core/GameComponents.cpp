@@ -8,6 +8,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
@@ -24,8 +25,17 @@
 #include "game/services/SoundResourcesManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/ui/AMenu.h"
+#include "game/ui/UltimatePackIcons.h"
+#include "game/world/ActivateRandomElement.h"
+#include "game/world/DeactivateCollider.h"
+#include "game/world/DestroyTimer.h"
+#include "game/world/GenerateBox.h"
+#include "game/world/GenerateEnemy.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
+#include "game/world/Rotate.h"
+#include "game/world/RunTimeScale.h"
+#include "game/world/Step.h"
 
 namespace Quorvex {
 
@@ -36,6 +46,16 @@ void RegisterGameComponents() {
   factory.registerType<Game>();
   factory.registerType<AMenu>();
   factory.registerType<Map>();
+  factory.registerType<Step>();
+  factory.registerType<GenerateEnemy>();
+  factory.registerType<GenerateBox>();
+  factory.registerType<Enemy>();
+  factory.registerType<Rotate>();
+  factory.registerType<RunTimeScale>();
+  factory.registerType<DestroyTimer>();
+  factory.registerType<ActivateRandomElement>();
+  factory.registerType<DeactivateCollider>();
+  factory.registerType<UltimatePackIcons>();
   factory.registerType<DataManager>();
   factory.registerType<ResourcesManager>();
   factory.registerType<UpgradesManager>();

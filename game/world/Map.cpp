@@ -1,1 +1,105 @@
 #include "game/world/Map.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Player.h"
+#include "game/world/Step.h"
+
+namespace Quorvex {
+
+namespace {
+constexpr float kNextStepDelay = 1.5f;
+constexpr float kWinDelay = 1.0f;
+const glm::vec3 kPlayerStart{0.0f, 0.5f, 0.0f};
+}  // namespace
+
+void Map::reflect(engine::FieldVisitor& visitor) {
+  visitor.field("excludedBonus", excludedBonus);
+}
+
+void Map::awake() {
+  QXBehaviour::awake();
+  if (transform().childCount() > 0) _nbOfSteps = static_cast<int>(transform().child(0).childCount());
+  if (Game* g = game()) {
+    _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Game_onStateChanged(state); });
+  }
+  engine::Trace::event("map_created").str("name", name()).integer("steps", _nbOfSteps);
+}
+
+void Map::start() {
+  Player* ninja = player();
+  if (ninja == nullptr) return;
+  ninja->transform().setPosition(kPlayerStart);
+  ninja->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  ninja->skillName.clear();
+}
+
+void Map::update() {
+  Game* g = game();
+  if (_winScheduled || g == nullptr || _actualStep != _nbOfSteps || g->state() != Game::States::Playing)
+    return;
+  _winScheduled = true;
+  InvokeCallback(kWinDelay, [this] { Win(); });
+}
+
+void Map::OnDestroyNotQuitting() {
+  if (Game* g = game()) g->onStateChanged.unsubscribe(_stateToken);
+  _stateToken = 0;
+}
+
+void Map::Game_onStateChanged(Game::States state) {
+  if (state != Game::States::Playing) return;
+  _runningStep = gameObject().getComponentInChildren<Step>();
+  if (Step* step = _runningStep.get()) step->ActivateEnemies();
+}
+
+std::vector<Step*> Map::ActiveSteps() const {
+  std::vector<Step*> steps;
+  gameObject().getComponentsInChildren<Step>(steps);
+  return steps;
+}
+
+void Map::NextStep() {
+  ++_actualStep;
+  engine::Trace::event("map_next_step").integer("actualStep", _actualStep).integer("nbOfSteps", _nbOfSteps);
+  const std::vector<Step*> steps = ActiveSteps();
+  if (_actualStep >= static_cast<int>(steps.size())) return;
+  _runningStep = steps[static_cast<std::size_t>(_actualStep)];
+  InvokeCallback(kNextStepDelay, [next = _runningStep] {
+    if (Step* step = next.get()) step->PlayStep();
+  });
+}
+
+std::vector<Enemy*> Map::GetAllEnemiesOnStep() const {
+  if (Step* step = _runningStep.get()) return step->GetEnemies();
+  return {};
+}
+
+Enemy* Map::GetClosestAliveEnemy(const glm::vec3& point, bool includeCharmed, const Enemy* asking) const {
+  Enemy* closest = nullptr;
+  float best = 0.0f;
+  for (Enemy* enemy : GetAllEnemiesOnStep()) {
+    if (enemy == asking || !enemy->isAlive || (enemy->isCharmed && !includeCharmed)) continue;
+    const float distance = glm::distance(point, enemy->transform().position());
+    if (closest != nullptr && distance >= best) continue;
+    closest = enemy;
+    best = distance;
+  }
+  return closest;
+}
+
+void Map::Win() {
+  Game* g = game();
+  if (g == nullptr || g->state() == Game::States::Lose) {
+    engine::Trace::event("map_win").str("result", "guarded");
+    return;
+  }
+  engine::Trace::event("map_win").str("result", "requested");
+  g->setState(Game::States::Win);
+}
+
+}  // namespace Quorvex

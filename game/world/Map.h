@@ -1,12 +1,54 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/core/Game.h"
 #include "game/core/QXBehaviour.h"
+#include "game/world/Step.h"
 
 namespace Quorvex {
 
-// The level instance in the scene: a chain of steps played in order.
+class Enemy;
+
+// The level instance in the scene: its first child holds the steps, played in sibling order.
 class Map : public QXBehaviour {
   ENGINE_COMPONENT(Map)
+
+ public:
+  // Bonuses this map does not offer, by their number.
+  std::vector<int> excludedBonus;
+
+  void reflect(engine::FieldVisitor& visitor) override;
+  void awake() override;
+  void start() override;
+  void update() override;
+  void OnDestroyNotQuitting() override;
+
+  int actualStep() const { return _actualStep; }
+  Step* runningStep() const { return _runningStep.get(); }
+  int nbOfSteps() const { return _nbOfSteps; }
+
+  void NextStep();
+  // The enemies of the running step; empty before play starts.
+  std::vector<Enemy*> GetAllEnemiesOnStep() const;
+  // The enemy of the running step nearest to `point` (the first in child order on a tie) among
+  // those that can be fought: alive, not `asking` itself, and not charmed unless `includeCharmed`.
+  Enemy* GetClosestAliveEnemy(const glm::vec3& point, bool includeCharmed,
+                              const Enemy* asking = nullptr) const;
+  void Win();
+
+ private:
+  void Game_onStateChanged(Game::States state);
+  std::vector<Step*> ActiveSteps() const;
+
+  int _actualStep = 0;
+  int _nbOfSteps = 999;
+  engine::Ref<Step> _runningStep;
+  engine::SubscriptionToken _stateToken = 0;
+  bool _winScheduled = false;
 };
 
 }  // namespace Quorvex

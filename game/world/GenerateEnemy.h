@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/QXBehaviour.h"
+
+namespace Quorvex {
+
+// A placeholder that level designers put in a step: when created it places its enemy template in
+// its stead, then moves under the new enemy and switches itself off.
+class GenerateEnemy : public QXBehaviour {
+  ENGINE_COMPONENT(GenerateEnemy)
+
+ public:
+  std::string enemy;
+  // The speed of the new enemy's navigation agent; -1 keeps the template's.
+  float agentSpeed = -1.0f;
+  bool hasArmor = false;
+
+  void reflect(engine::FieldVisitor& visitor) override;
+  void awake() override;
+};
+
+}  // namespace Quorvex

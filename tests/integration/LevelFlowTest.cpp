@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentRoot.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/GameComponents.h"
+#include "game/core/PhysicsLayers.h"
+#include "game/core/QXBootstrapper.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Player.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
+#include "game/world/TemplateSpawner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using States = Quorvex::Game::States;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 50.0f;
+
+// The game scene booted from the real content in a world of its own, with physics, navigation
+// and tweens, as the application runs it headless.
+class LevelFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::PreferenceStore::setCurrent(&store);
+    Quorvex::RegisterGameComponents();
+    engine::ContentRoot::set(content);
+    world.addSystem(engine::FramePhase::Tweens, tweens);
+    Quorvex::PhysicsLayers layers;
+    ASSERT_TRUE(layers.Load(content / Quorvex::PhysicsLayers::kFile).empty());
+    layers.Apply(physics);
+    ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content.string()).empty());
+    engine::TemplateLoader::Result scene = engine::TemplateLoader().loadFile(content / "Scenes/Game.json");
+    ASSERT_TRUE(scene.ok());
+    world.instantiate(*scene.value);
+    frame();
+    game = Quorvex::QXBehaviour::game();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->state(), States::Home);
+  }
+  void TearDown() override {
+    world.quit();
+    world.removeSystem(tweens);
+    Quorvex::QXBehaviour::ClearRegistry();
+    Quorvex::TemplateSpawner::Clear();
+    engine::PreferenceStore::setCurrent(nullptr);
+  }
+  void frame() { world.step(kFrame); }
+  void run(float seconds) {
+    for (float t = 0.0f; t < seconds - kFrame / 2; t += kFrame) frame();
+  }
+
+  // Reads, places and builds the navigation of a map; returns it with the time that took.
+  Quorvex::Map* loadMap(const std::string& name, double& milliseconds) {
+    const Clock::time_point begin = Clock::now();
+    engine::TemplateLoader::Result loaded =
+        engine::TemplateLoader().loadFile(content / "Maps" / (name + ".json"));
+    if (!loaded.ok()) return nullptr;
+    engine::GameObject& root = world.instantiate(*loaded.value, &game->transform());
+    const bool built = navigation.buildFromStaticGeometry(root);
+    milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    return built ? root.getComponent<Quorvex::Map>() : nullptr;
+  }
+
+  const fs::path content = fs::path(QUORVEX_SOURCE_DIR) / "content";
+  engine::MemoryPreferenceStore store;
+  engine::World world;
+  engine::PhysicsWorld physics{world};
+  engine::NavMesh navigation{world};
+  engine::TweenManager tweens;
+  Quorvex::Game* game = nullptr;
+};
+
+TEST_F(LevelFlowTest, ClearingEveryStepOfTheThreeStepMapWinsTheLevel) {
+  double milliseconds = 0.0;
+  Quorvex::Map* map = loadMap("Map3", milliseconds);
+  ASSERT_NE(map, nullptr);
+  std::cout << "Map3 load (templates + navigation mesh): " << milliseconds << " ms\n";
+  frame();
+  ASSERT_EQ(map->nbOfSteps(), 3);
+  Quorvex::Player* ninja = Quorvex::QXBehaviour::player();
+  const int level = Quorvex::QXBehaviour::dataManager()->GetLevel();
+
+  game->setState(States::Playing);
+  for (int index = 0; index < map->nbOfSteps(); ++index) {
+    Quorvex::Step* step = map->runningStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(map->actualStep(), index);
+    const glm::vec3 landing = step->startPos->position();
+    EXPECT_NEAR(glm::distance(ninja->transform().position(), landing), 0.0f, 1e-3f) << "step " << index;
+    run(0.1f);
+    const std::vector<Quorvex::Enemy*> enemies = step->GetEnemies();
+    ASSERT_FALSE(enemies.empty()) << "step " << index;
+    for (Quorvex::Enemy* foe : enemies) {
+      EXPECT_TRUE(foe->isActive) << "step " << index;
+      world.destroy(foe->gameObject());
+    }
+    frame();
+    frame();
+    EXPECT_TRUE(step->IsDone()) << "step " << index;
+    if (index + 1 < map->nbOfSteps()) run(1.5f + step->jumpDuration + 0.1f);
+  }
+  EXPECT_EQ(map->actualStep(), 3);
+  run(0.9f);
+  EXPECT_EQ(game->state(), States::Playing);
+  run(0.2f);
+  EXPECT_EQ(game->state(), States::Win);
+  EXPECT_EQ(Quorvex::QXBehaviour::dataManager()->GetLevel(), level + 1);
+}
+
+TEST_F(LevelFlowTest, EveryStarterMapLoadsWithOnePermanentChildAndEnemiesPerStep) {
+  struct Case {
+    std::string name;
+    int steps;
+  };
+  for (const Case& c : {Case{"Map1", 1}, Case{"Map2", 2}, Case{"Map3", 3}}) {
+    const std::string& name = c.name;
+    double milliseconds = 0.0;
+    Quorvex::Map* map = loadMap(name, milliseconds);
+    ASSERT_NE(map, nullptr) << name;
+    const engine::Transform& steps = map->transform().child(0);
+    EXPECT_EQ(map->nbOfSteps(), c.steps) << name;
+    for (engine::Transform* stepTransform : steps.children()) {
+      const auto* step = stepTransform->gameObject().getComponent<Quorvex::Step>();
+      ASSERT_NE(step, nullptr) << name;
+      ASSERT_TRUE(step->startPos) << name;
+      EXPECT_EQ(step->startPos->parent(), stepTransform) << name;
+      EXPECT_EQ(stepTransform->childCount(), step->GetEnemies().size() + 1) << name;
+      EXPECT_FALSE(step->GetEnemies().empty()) << name;
+    }
+    world.destroy(map->gameObject());
+    frame();
+  }
+}
+
+}  // namespace
