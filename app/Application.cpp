@@ -6,6 +6,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/ContentValidator.h"
+#include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -100,7 +102,18 @@ bool Application::boot(engine::World& world) {
   return true;
 }
 
+int Application::validateContent() {
+  RegisterGameComponents();
+  engine::ContentRoot::set(options_.contentDir);
+  const std::vector<engine::ContentError> faults = ContentValidator::Validate(options_.contentDir);
+  reportContentErrors(faults);
+  out_ << "quorvex: content " << options_.contentDir.string() << ": " << faults.size()
+       << (faults.size() == 1 ? " fault" : " faults") << "\n";
+  return faults.empty() ? 0 : 1;
+}
+
 int Application::run() {
+  if (options_.validateContent) return openTrace() ? validateContent() : 1;
   if (!prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
@@ -112,6 +125,8 @@ int Application::run() {
         world, options_.headless ? engine::AudioDevice::Mode::Silent : engine::AudioDevice::Mode::System);
     engine::PhysicsWorld physics(world);
     engine::NavMesh navigation(world);
+    // Headless runs complete asset loads a fixed frame later, so their traces repeat exactly.
+    engine::AssetLoader assets(world, {.threads = 1, .completeAfterFrames = options_.headless ? 1 : 0});
     engine::TweenManager tweens;
     world.addSystem(engine::FramePhase::Tweens, tweens);
     engine::Trace::event("app_start")

@@ -38,6 +38,8 @@ class Application {
   void closePreferences();
   bool openTrace();
   bool boot(engine::World& world);
+  // Checks every content file and prints one line per fault; 0 when there is none, else 1.
+  int validateContent();
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
   int runHeadless(engine::World& world);
   int runWindow(engine::World& world);

@@ -56,6 +56,11 @@ std::optional<std::string> applyHeadless(std::string_view /*value*/, LaunchOptio
   return std::nullopt;
 }
 
+std::optional<std::string> applyValidateContent(std::string_view /*value*/, LaunchOptions& options) {
+  options.validateContent = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> applyFrames(std::string_view value, LaunchOptions& options) {
   const auto frames = parseNumber<int>(value);
   if (!frames || *frames <= 0) {
@@ -121,6 +126,9 @@ constexpr std::array kFlags{
     Flag{"--offline", "", "play as if the network could not be reached (the offline notice shows)",
          applyOffline},
     Flag{"--online", "", "play as if the network could be reached, whatever the system says", applyOnline},
+    Flag{"--validate-content", "",
+         "check every content file, print one line per fault and exit (0 when there is none)",
+         applyValidateContent},
     Flag{"--help", "", "print this help and exit", nullptr},
 };
 

@@ -20,6 +20,8 @@ struct LaunchOptions {
   std::filesystem::path scriptFile{};  // empty: no scripted input
   // Whether the network counts as reachable: asked of the system, or forced by --online / --offline.
   engine::Reachability::Mode reachability = engine::Reachability::Mode::Detect;
+  // Check every content file, report its faults and exit instead of playing.
+  bool validateContent = false;
 
   bool operator==(const LaunchOptions&) const = default;
 };

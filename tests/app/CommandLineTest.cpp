@@ -12,7 +12,8 @@ namespace Quorvex {
 void PrintTo(const LaunchOptions& o, std::ostream* os) {
   *os << "{headless=" << o.headless << " frames=" << o.frames << " seed=" << o.seed
       << " trace=" << o.traceFile << " dataDir=" << o.dataDir << " contentDir=" << o.contentDir
-      << " script=" << o.scriptFile << " reachability=" << static_cast<int>(o.reachability) << "}";
+      << " script=" << o.scriptFile << " reachability=" << static_cast<int>(o.reachability)
+      << " validateContent=" << o.validateContent << "}";
 }
 
 namespace {
@@ -87,6 +88,9 @@ TEST(CommandLineTest, AcceptsGoodCommandLines) {
       {{"--script", "taps.json"}, {.dataDir = kHomeData, .contentDir = kContent, .scriptFile = "taps.json"}},
       {{"--offline"}, {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Offline}},
       {{"--online"}, {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Online}},
+      {{"--validate-content"}, {.dataDir = kHomeData, .contentDir = kContent, .validateContent = true}},
+      {{"--validate-content", "--content=/c"},
+       {.dataDir = kHomeData, .contentDir = "/c", .validateContent = true}},
       {{"--online", "--offline"},
        {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Offline}},
       {{"--headless", "--frames=600", "--seed", "42", "--trace", "t.jsonl", "--data-dir=/d", "--content",
@@ -126,6 +130,7 @@ TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
       {{"-x"}, "-x"},
       {{"level3"}, "level3"},
       {{"--headless=yes"}, "--headless"},
+      {{"--validate-content=all"}, "--validate-content"},
       {{"--help=1"}, "--help"},
       {{"--frames"}, "--frames"},
       {{"--frames="}, "--frames"},
@@ -218,8 +223,9 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndExitsZero) {
 
 TEST(CommandLineTest, HelpListsEveryFlagOnOneLine) {
   const std::string help = CommandLine::helpText();
-  for (const char* flag : {"--headless", "--frames N", "--seed N", "--trace FILE", "--data-dir PATH",
-                           "--content PATH", "--script FILE", "--offline", "--online", "--help"}) {
+  for (const char* flag :
+       {"--headless", "--frames N", "--seed N", "--trace FILE", "--data-dir PATH", "--content PATH",
+        "--script FILE", "--offline", "--online", "--validate-content", "--help"}) {
     SCOPED_TRACE(flag);
     std::istringstream lines(help);
     int mentions = 0;

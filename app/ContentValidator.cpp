@@ -1,0 +1,88 @@
+#include "app/ContentValidator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/TemplateLoader.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Trace.h"
+#include "game/core/PhysicsLayers.h"
+#include "game/player/UpgradesManager.h"
+#include "game/services/I18nManager.h"
+#include "game/services/QXConfig.h"
+
+namespace Quorvex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Errors = std::vector<engine::ContentError>;
+
+void append(Errors& out, Errors more) {
+  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// Files under `root` (all depths) ending in `extension`, in path order.
+std::vector<fs::path> filesUnder(const fs::path& root, std::string_view extension) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error) && it->path().extension() == extension) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A template file is a JSON object with a "root"; other JSON files have loaders of their own.
+// A file that does not parse is checked as a template, so its syntax error is reported.
+bool isTemplateFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  return document.is_discarded() || (document.is_object() && document.contains("root"));
+}
+
+Errors validateTemplates(const fs::path& root) {
+  Errors errors;
+  const engine::TemplateLoader loader;
+  for (const fs::path& file : filesUnder(root, ".json")) {
+    if (isTemplateFile(file)) append(errors, loader.loadFile(file).errors);
+  }
+  return errors;
+}
+
+// The audio loader's message names the file itself; the fault line names it once.
+std::string withoutFile(const std::string& message, const fs::path& file) {
+  const std::string prefix = file.string() + ": ";
+  return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
+Errors validateSounds(const fs::path& folder) {
+  Errors errors;
+  for (const fs::path& file : filesUnder(folder, ".wav")) {
+    const engine::AudioClip::LoadResult clip = engine::AudioClip::load(file);
+    if (clip.clip == nullptr)
+      errors.push_back(engine::ContentError{file.string(), "", withoutFile(clip.error, file), 0, 0});
+  }
+  return errors;
+}
+
+}  // namespace
+
+std::vector<engine::ContentError> ContentValidator::Validate(const std::filesystem::path& contentRoot) {
+  Errors errors;
+  // Layers first: templates name them.
+  PhysicsLayers layers;
+  append(errors, layers.Load(contentRoot / PhysicsLayers::kFile));
+  append(errors, validateTemplates(contentRoot));
+  append(errors, UpgradesManager::Validate(contentRoot));
+  append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);
+  Plumory::I18nManager languages;
+  append(errors, languages.Load(contentRoot / Plumory::I18nManager::FOLDER, nullptr));
+  append(errors, validateSounds(contentRoot / "Sounds/Effects"));
+  engine::Trace::event("content_validated").integer("faults", static_cast<std::int64_t>(errors.size()));
+  return errors;
+}
+
+}  // namespace Quorvex

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+
+namespace Quorvex {
+
+// Checks every content file under a content root with the loader the game reads it with: the
+// physics layers, every template (each .json file whose top level has a "root"), the skill data,
+// the services configuration, the language tables and the sound effects. The game's component
+// types must be registered first (RegisterGameComponents).
+class ContentValidator {
+ public:
+  // Every fault, one per file position; empty when the content is sound.
+  [[nodiscard]] static std::vector<engine::ContentError> Validate(const std::filesystem::path& contentRoot);
+};
+
+}  // namespace Quorvex
