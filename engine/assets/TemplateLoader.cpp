@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -77,7 +78,7 @@ std::string inQuotes(std::string_view text) {
 class TemplateReader {
  public:
   TemplateReader(std::string file, const ComponentFactory& factory)
-      : file_(std::move(file)), factory_(factory) {}
+      : file_(std::move(file)), factory_(factory), chain_{file_} {}
 
   std::vector<ContentError>& errors() { return errors_; }
 
@@ -165,17 +166,28 @@ class TemplateReader {
   void readTemplate(const Json& document, Template& result);
   void resolveReferences();
   // The object, its transform or one of its components at `objectPath` that `type` accepts.
-  Object* resolve(const std::string& objectPath, const RefType& type, const std::string& path);
+  Object* resolve(int scope, const std::string& objectPath, const RefType& type, const std::string& path);
 
  private:
   struct FieldsOf {
     Component* component;
     const Json* fields;
     std::string path;
+    std::string file;
+    int scope;  // the placed template whose paths the references name; 0 for this file
   };
+  // Objects by their path from the root of their scope ("." is the root of the scope).
+  using Scope = std::unordered_map<std::string, GameObject*>;
 
+  // `rootName` is set for the root of this file or of a placed template, which may leave its
+  // name out; every other object is a child and named.
   void readObject(const Json& node, const std::string& path, GameObject* parent,
-                  const std::string& parentPath);
+                  const std::string& parentPath, const std::string* rootName = nullptr);
+  void readInstance(const Json& node, const std::string& path, GameObject& parent);
+  bool loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
+                            Json& document);
+  void applyOverrides(const Json& overrides, const std::string& path, int scope);
+  void readComponentFields(Component& component, const Json& fields, const std::string& path);
   void readObjectProperties(const Json& node, const std::string& path, GameObject& object);
   void readComponents(const Json& list, const std::string& path, GameObject& object);
   void readChildren(const Json& list, const std::string& path, GameObject& object,
@@ -187,7 +199,12 @@ class TemplateReader {
   Template* template_ = nullptr;
   std::vector<ContentError> errors_;
   std::vector<FieldsOf> fields_;
-  std::unordered_map<std::string, GameObject*> byPath_;  // "." is the root
+  std::vector<Scope> scopes_{Scope{}};
+  int scope_ = 0;
+  // The files being read, outermost first, to refuse placements that place themselves.
+  std::vector<std::string> chain_;
+  // Placed templates' documents, kept while their fields are resolved.
+  std::vector<std::unique_ptr<Json>> documents_;
 };
 
 // Reads the fields a component declares from its "fields" object; references are only checked for
@@ -276,8 +293,8 @@ class FieldReader final : public FieldVisitor {
 // Second pass over a component's fields: points its reference fields at objects of the template.
 class ReferenceResolver final : public FieldVisitorBase {
  public:
-  ReferenceResolver(TemplateReader& reader, const Json& fields, const std::string& path)
-      : reader_(reader), fields_(fields), path_(path) {}
+  ReferenceResolver(TemplateReader& reader, const Json& fields, const std::string& path, int scope)
+      : reader_(reader), fields_(fields), path_(path), scope_(scope) {}
 
   void refField(std::string_view name, RefBase& value, const RefType& type) override {
     const auto it = fields_.find(name);
@@ -298,13 +315,14 @@ class ReferenceResolver final : public FieldVisitorBase {
     if (v.is_null()) {
       value.reset();
     } else if (v.is_string()) {
-      value.rebind(reader_.resolve(v.get<std::string>(), type, path));
+      value.rebind(reader_.resolve(scope_, v.get<std::string>(), type, path));
     }
   }
 
   TemplateReader& reader_;
   const Json& fields_;
   const std::string& path_;
+  int scope_;
 };
 
 void TemplateReader::readTemplate(const Json& document, Template& result) {
@@ -313,7 +331,7 @@ void TemplateReader::readTemplate(const Json& document, Template& result) {
   checkKeys(document, "", {"name", "root"});
   const auto root = document.find("root");
   if (root == document.end()) return fault("", "missing \"root\" (the root object of the template)");
-  readObject(*root, "/root", nullptr, "");
+  readObject(*root, "/root", nullptr, "", &template_->name());
 }
 
 bool TemplateReader::readName(const Json& node, const std::string& path, std::string& name) {
@@ -330,24 +348,25 @@ bool TemplateReader::readName(const Json& node, const std::string& path, std::st
 }
 
 void TemplateReader::readObject(const Json& node, const std::string& path, GameObject* parent,
-                                const std::string& parentPath) {
+                                const std::string& parentPath, const std::string* rootName) {
   if (!node.is_object()) return expected(path, "an object", node);
+  if (rootName == nullptr && node.contains("instance")) return readInstance(node, path, *parent);
   checkKeys(node, path,
             {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
 
-  // The root may leave its name out and is then named as the template.
-  std::string name = template_->name();
+  // A root may leave its name out and is then named as its template.
+  std::string name = rootName != nullptr ? *rootName : std::string();
   bool named = true;
-  if (parent != nullptr || node.contains("name")) named = readName(node, path, name);
+  if (rootName == nullptr || node.contains("name")) named = readName(node, path, name);
   GameObject& object = template_->create(name, parent);
 
   std::string objectPath;
-  if (parent == nullptr) {
+  if (rootName != nullptr) {
     objectPath = ".";
   } else if (named) {
     objectPath = parentPath.empty() ? name : parentPath + '/' + name;
   }
-  if (!objectPath.empty()) byPath_.emplace(objectPath, &object);
+  if (!objectPath.empty()) scopes_[static_cast<std::size_t>(scope_)].emplace(objectPath, &object);
 
   readObjectProperties(node, path, object);
   if (const auto it = node.find("components"); it != node.end()) {
@@ -432,10 +451,7 @@ void TemplateReader::readComponents(const Json& list, const std::string& path, G
       expected(fieldsPath, "an object of field values", *fields);
       continue;
     }
-    FieldReader reader(*this, *fields, fieldsPath);
-    component.reflect(reader);
-    reader.reportUndeclared(typeName);
-    fields_.push_back({&component, &*fields, fieldsPath});
+    readComponentFields(component, *fields, fieldsPath);
   }
 }
 
@@ -458,9 +474,11 @@ void TemplateReader::readChildren(const Json& list, const std::string& path, Gam
   }
 }
 
-Object* TemplateReader::resolve(const std::string& objectPath, const RefType& type, const std::string& path) {
-  const auto it = byPath_.find(objectPath);
-  if (it == byPath_.end()) {
+Object* TemplateReader::resolve(int scope, const std::string& objectPath, const RefType& type,
+                                const std::string& path) {
+  const Scope& byPath = scopes_[static_cast<std::size_t>(scope)];
+  const auto it = byPath.find(objectPath);
+  if (it == byPath.end()) {
     fault(path, "no object at " + inQuotes(objectPath) +
                     " in this template (paths are relative to the root, " + "\".\" is the root)");
     return nullptr;
@@ -477,8 +495,123 @@ Object* TemplateReader::resolve(const std::string& objectPath, const RefType& ty
 
 void TemplateReader::resolveReferences() {
   for (const FieldsOf& f : fields_) {
-    ReferenceResolver resolver(*this, *f.fields, f.path);
+    file_ = f.file;
+    ReferenceResolver resolver(*this, *f.fields, f.path, f.scope);
     f.component->reflect(resolver);
+  }
+  file_ = chain_.front();
+}
+
+void TemplateReader::readComponentFields(Component& component, const Json& fields, const std::string& path) {
+  FieldReader reader(*this, fields, path);
+  component.reflect(reader);
+  reader.reportUndeclared(component.typeName());
+  fields_.push_back({&component, &fields, path, file_, scope_});
+}
+
+// A placed instance of another template: its hierarchy is read from its own file into this one,
+// under `parent`, then renamed, posed and given its field overrides. Faults inside the placed file
+// name that file; its references name paths of its own hierarchy.
+void TemplateReader::readInstance(const Json& node, const std::string& path, GameObject& parent) {
+  checkKeys(node, path, {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
+  std::string name;
+  if (!read(node["instance"], member(path, "instance"), name)) return;
+  std::string file;
+  auto document = std::make_unique<Json>();
+  if (!loadInstanceDocument(name, member(path, "instance"), file, *document)) return;
+  const auto root = document->is_object() ? document->find("root") : document->end();
+  if (root == document->end() || !root->is_object()) {
+    return fault(member(path, "instance"), "the file " + inQuotes(file) + " has no template root object");
+  }
+
+  const std::string outerFile = file_;
+  const int outerScope = scope_;
+  chain_.push_back(file);
+  file_ = file;
+  scope_ = static_cast<int>(scopes_.size());
+  scopes_.emplace_back();
+  const std::size_t first = template_->objects().size();
+  std::string placedName = std::filesystem::path(file).stem().string();
+  if (const auto it = document->find("name"); it != document->end() && it->is_string()) placedName = *it;
+  readObject(*root, "/root", &parent, "", &placedName);
+  const int placedScope = scope_;
+  file_ = outerFile;
+  scope_ = outerScope;
+  chain_.pop_back();
+  if (template_->objects().size() == first) return;
+
+  GameObject& placed = *template_->objects()[first];
+  if (node.contains("name") && readName(node, path, placedName)) placed.setName(placedName);
+  readObjectProperties(node, path, placed);
+  if (const auto it = node.find("overrides"); it != node.end()) {
+    applyOverrides(*it, member(path, "overrides"), placedScope);
+  }
+  documents_.push_back(std::move(document));
+}
+
+bool TemplateReader::loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
+                                          Json& document) {
+  // A bare name is a template under "Templates/"; a name with '/' is a path in the content folder.
+  const std::string relative = name.find('/') == std::string::npos ? "Templates/" + name : name;
+  const std::filesystem::path resolved =
+      ContentRoot::resolve(relative.ends_with(".json") ? relative : relative + ".json");
+  file = resolved.string();
+  if (std::find(chain_.begin(), chain_.end(), file) != chain_.end()) {
+    std::string cycle;
+    for (const std::string& f : chain_) cycle += std::filesystem::path(f).stem().string() + " -> ";
+    fault(path, "the placed template " + inQuotes(name) + " places itself: " + cycle +
+                    std::filesystem::path(file).stem().string());
+    return false;
+  }
+  std::ifstream in(resolved, std::ios::binary);
+  std::error_code ec;
+  if (!in || !std::filesystem::is_regular_file(resolved, ec)) {
+    fault(path, "expected the name of a template (no file " + inQuotes(file) + ")");
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    document = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    errors_.push_back(ContentError::syntax(file, text.str(), e.byte, e.what()));
+    return false;
+  }
+  return true;
+}
+
+// Overrides: { "<object path in the placed template>": { "<component type>": { fields } } }.
+void TemplateReader::applyOverrides(const Json& overrides, const std::string& path, int scope) {
+  if (!overrides.is_object()) return expected(path, "an object from object paths to components", overrides);
+  const Scope& byPath = scopes_[static_cast<std::size_t>(scope)];
+  for (const auto& [objectPath, components] : overrides.items()) {
+    const std::string objectAt = member(path, objectPath);
+    const auto object = byPath.find(objectPath);
+    if (object == byPath.end()) {
+      fault(objectAt, "no object at " + inQuotes(objectPath) + " in the placed template");
+      continue;
+    }
+    if (!components.is_object()) {
+      expected(objectAt, "an object from component types to field values", components);
+      continue;
+    }
+    for (const auto& [typeName, fields] : components.items()) {
+      const std::string componentAt = member(objectAt, typeName);
+      const auto& list = object->second->components();
+      const auto found = std::find_if(list.begin(), list.end(),
+                                      [&typeName](const auto& c) { return c->typeName() == typeName; });
+      if (found == list.end()) {
+        fault(componentAt,
+              "the object at " + inQuotes(objectPath) + " has no component " + inQuotes(typeName));
+      } else if (!fields.is_object()) {
+        expected(componentAt, "an object of field values", fields);
+      } else {
+        const int outerScope = scope_;
+        scope_ = scope;
+        readComponentFields(**found, fields, componentAt);
+        scope_ = outerScope;
+      }
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents() {
   factory.registerType<UpgradesManager>();
   factory.registerType<SkillInfos>();
   factory.registerType<Player>();
+  factory.registerType<Character>();
   factory.registerType<Cam>();
   factory.registerType<Plumory::QXManager>();
   factory.registerType<Plumory::QXDataManager>();

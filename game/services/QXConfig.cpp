@@ -155,7 +155,7 @@ void read(Reader& r, const Json& root, QXConfig& c) {
   r.onlyKnown(root, "",
               {"SoundEffect", "SoundMusic", "Vibration", "InterstitialInterval", "rewardedResetDelay",
                "BannerDisplayOnInit", "AppVersion", "MediationKey", "UserConsent", "AdUnits", "AdNetwork",
-               "Milestones"});
+               "Milestones", "activeLogs"});
   r.boolean(root, "", "SoundEffect", c.SoundEffect);
   r.boolean(root, "", "SoundMusic", c.SoundMusic);
   r.boolean(root, "", "Vibration", c.Vibration);
@@ -168,6 +168,12 @@ void read(Reader& r, const Json& root, QXConfig& c) {
   if (const Json* units = r.object(root, "", "AdUnits")) readAdUnits(r, *units, c);
   if (const Json* network = r.object(root, "", "AdNetwork")) readAdNetwork(r, *network, c.AdNetwork);
   if (const Json* milestones = r.object(root, "", "Milestones")) readMilestones(r, *milestones, c);
+  if (const auto logs = root.find("activeLogs"); logs != root.end()) {
+    if (!logs->is_number_unsigned() || logs->get<unsigned long long>() > 0xFFFF) {
+      return r.fault("/activeLogs", "expected log-category flags, a whole number from 0 to 65535");
+    }
+    c.activeLogs = logs->get<int>();
+  }
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ struct QXConfig {
   // Counts of played and of won levels that send an attribution event.
   std::vector<int> LevelPlayedMilestones;
   std::vector<int> LevelReachedMilestones;
+  // Log-category flags of the services' debug output: 1 resource loading. Optional, 0 when left out.
+  int activeLogs = 0;
 
   // Reads and checks `file`; on any fault the result holds the defaults and every fault.
   static Result Load(const std::filesystem::path& file);

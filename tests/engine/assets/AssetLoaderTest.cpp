@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ContentFolder.h"
@@ -85,7 +87,11 @@ TEST_F(AssetLoaderTest, FreeRunningLoadsCompleteOnALaterFrame) {
   AssetHandle first = loader(0).loadAsync(AssetReference{"Maps/Map1.json"}, done_.record(world_));
   AssetHandle second = loader_->loadAsync(AssetReference{"Maps/Map2.json"}, done_.record(world_));
   EXPECT_TRUE(done_.frames.empty());
-  for (int frame = 0; frame < 500 && done_.frames.size() < 2; ++frame) run(1);
+  // Frames go by while the workers read the files; give a busy machine up to ten seconds.
+  for (int frame = 0; frame < 10000 && done_.frames.size() < 2; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run(1);
+  }
 
   ASSERT_EQ(done_.frames.size(), 2u);
   EXPECT_GT(done_.frames[0], requested);

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedKeyboardProvider.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
@@ -35,9 +36,14 @@ class Probe : public QXBehaviour {
 
 class QXBehaviourTest : public ::testing::Test {
  protected:
-  void SetUp() override { QXBehaviour::ClearRegistry(); }
+  void SetUp() override {
+    QXBehaviour::ClearRegistry();
+    // The game's map load reads the stored level.
+    engine::PreferenceStore::setCurrent(&store_);
+  }
   void TearDown() override {
     QXBehaviour::ClearRegistry();
+    engine::PreferenceStore::setCurrent(nullptr);
     engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
   }
 
@@ -54,6 +60,7 @@ class QXBehaviourTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) world_.step(delta);
   }
 
+  engine::MemoryPreferenceStore store_;
   engine::World world_;
   int notQuittingCalls_ = 0;
 };

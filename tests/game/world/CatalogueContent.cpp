@@ -1,0 +1,57 @@
+#include "CatalogueContent.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace catalogue_test {
+
+namespace {
+
+std::string MapTemplate(int index) {
+  return R"({ "name": "Map)" + std::to_string(index) +
+         R"(", "root": { "active": false, "components": [ { "type": "Map" } ] } })";
+}
+
+void WriteUnder(const std::filesystem::path& root, const std::string& relative, const std::string& text) {
+  const std::filesystem::path file = root / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::filesystem::path MakeFolder() {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("quorvex-catalogue-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  for (int i = 0; i < 20; ++i)
+    WriteUnder(root, "CatalogueMaps/Map" + std::to_string(i) + ".json", MapTemplate(i));
+  // The game's own characters: built-in resources are cached by path for the whole program.
+  std::filesystem::create_directories(root / "Characters");
+  std::filesystem::copy(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content" / "Characters",
+                        root / "Characters");
+  WriteUnder(root, "Tables/Bear.json", R"({ "root": {} })");
+  WriteUnder(root, "Tables/PuffEffect.json", R"({ "root": {} })");
+  return root;
+}
+
+}  // namespace
+
+void WriteFile(const std::string& relative, const std::string& text) {
+  WriteUnder(ContentFolder(), relative, text);
+}
+
+const std::filesystem::path& ContentFolder() {
+  // Removed again when the test program ends.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder{MakeFolder()};
+  return folder.path;
+}
+
+}  // namespace catalogue_test
