@@ -96,6 +96,7 @@ class MapTest : public ::testing::Test {
       landing.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
       Step& step = stepObject.addComponent<Step>();
       step.startPos = &landing.transform();
+      steps.push_back(&step);
       for (int k = 0; k < enemiesPerStep[i]; ++k) {
         engine::GameObject& foe =
             world.createGameObject("Enemy" + std::to_string(k), &stepObject.transform());
@@ -108,9 +109,7 @@ class MapTest : public ::testing::Test {
     frame();
     return map;
   }
-  Step& stepOf(Map& map, std::size_t index) const {
-    return *map.transform().child(0).child(index).gameObject().getComponent<Step>();
-  }
+  Step& stepOf(Map&, std::size_t index) const { return *steps.at(index); }
   void killEnemies(Step& step) {
     for (Enemy* foe : step.GetEnemies()) world.destroy(foe->gameObject());
   }
@@ -126,6 +125,7 @@ class MapTest : public ::testing::Test {
   Quorvex::DataManager* dataManager = nullptr;
   HeldResources* resources = nullptr;
   Quorvex::Player* player = nullptr;
+  std::vector<Step*> steps;  // of the loaded map, in play order
 };
 
 TEST_F(MapTest, CountsItsStepsAndPlacesTheNinjaAtTheStart) {
