@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/World.h"
@@ -36,7 +37,9 @@ constexpr float kFrame = 1.0f / 50.0f;
 // and tweens, as the application runs it headless.
 class LevelFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Boots the game scene with `level` stored as the player's level.
+  void boot(int level) {
+    store.setInt(std::string(Quorvex::DataManager::LEVEL) + "1", level);
     engine::PreferenceStore::setCurrent(&store);
     Quorvex::RegisterGameComponents();
     engine::ContentRoot::set(content);
@@ -65,6 +68,12 @@ class LevelFlowTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds - kFrame / 2; t += kFrame) frame();
   }
 
+  // Runs frames until the game holds the map its resources manager loads; the frames it took.
+  int waitForMap() {
+    int frames = 0;
+    for (; game->map() == nullptr && frames < 100; ++frames) frame();
+    return frames;
+  }
   // Reads, places and builds the navigation of a map; returns it with the time that took.
   Quorvex::Map* loadMap(const std::string& name, double& milliseconds) {
     const Clock::time_point begin = Clock::now();
@@ -82,16 +91,22 @@ class LevelFlowTest : public ::testing::Test {
   engine::World world;
   engine::PhysicsWorld physics{world};
   engine::NavMesh navigation{world};
+  engine::AssetLoader assets{world, {.threads = 1, .completeAfterFrames = 1}};
   engine::TweenManager tweens;
   Quorvex::Game* game = nullptr;
 };
 
 TEST_F(LevelFlowTest, ClearingEveryStepOfTheThreeStepMapWinsTheLevel) {
-  double milliseconds = 0.0;
-  Quorvex::Map* map = loadMap("Map3", milliseconds);
-  ASSERT_NE(map, nullptr);
-  std::cout << "Map3 load (templates + navigation mesh): " << milliseconds << " ms\n";
-  frame();
+  const Clock::time_point begin = Clock::now();
+  boot(3);
+  const int frames = waitForMap();
+  Quorvex::Map* map = game->map();
+  ASSERT_NE(map, nullptr) << "no map after " << frames << " frames";
+  const Clock::time_point loaded = Clock::now();
+  ASSERT_TRUE(navigation.buildFromStaticGeometry(map->gameObject()));
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  std::cout << "Map3 through the resources manager: boot and load " << ms(loaded - begin) << " ms (" << frames
+            << " frames), navigation mesh " << ms(Clock::now() - loaded) << " ms\n";
   ASSERT_EQ(map->nbOfSteps(), 3);
   Quorvex::Player* ninja = Quorvex::QXBehaviour::player();
   const int level = Quorvex::QXBehaviour::dataManager()->GetLevel();
@@ -128,6 +143,7 @@ TEST_F(LevelFlowTest, EveryStarterMapLoadsWithOnePermanentChildAndEnemiesPerStep
     std::string name;
     int steps;
   };
+  boot(1);
   for (const Case& c : {Case{"Map1", 1}, Case{"Map2", 2}, Case{"Map3", 3}}) {
     const std::string& name = c.name;
     double milliseconds = 0.0;
