@@ -116,6 +116,21 @@ std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) {
   return result;
 }
 
+std::shared_ptr<const Template> Resources::loadTemplate(AssetRef& ref) {
+  if (ref.empty()) return nullptr;
+  if (auto loaded = ref.get<Template>()) return loaded;
+  auto loaded = loadTemplate(templatePath(ref.name));
+  ref.resource = loaded;
+  return loaded;
+}
+
+std::string Resources::templatePath(std::string_view name) {
+  std::string path =
+      name.find('/') == std::string_view::npos ? "Templates/" + std::string(name) : std::string(name);
+  if (!path.ends_with(".json")) path += ".json";
+  return path;
+}
+
 std::shared_ptr<const std::string> Resources::loadText(std::string_view path) {
   const std::string key(path);
   if (auto cached = impl_->texts.find(key)) {

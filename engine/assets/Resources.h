@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ComponentFactory.h"
+#include "engine/core/FieldVisitor.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ class Resources {
   static Resources& instance();
 
   std::shared_ptr<const Template> loadTemplate(std::string_view path);
+  // The template an asset field names (see templatePath), kept in `ref` once loaded.
+  std::shared_ptr<const Template> loadTemplate(AssetRef& ref);
   std::shared_ptr<const std::string> loadText(std::string_view path);
   AudioClipPtr loadClip(std::string_view path);
 
@@ -36,6 +39,10 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Template>> loadTemplates(std::string_view folder);
   std::map<std::string, std::shared_ptr<const std::string>> loadTexts(std::string_view folder);
   std::map<std::string, AudioClipPtr> loadClips(std::string_view folder);
+
+  // Where content finds a template named in a field or a placement: a bare name is
+  // "Templates/<name>.json", a name with '/' a path in the content folder (".json" optional).
+  static std::string templatePath(std::string_view name);
 
   // Drops cached resources that nothing else references; returns how many were dropped.
   std::size_t unloadUnused();

@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "engine/assets/ContentRoot.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -71,6 +73,20 @@ std::string joined(const std::vector<std::string>& names) {
 
 std::string inQuotes(std::string_view text) {
   return '"' + std::string(text) + '"';
+}
+
+const char* assetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Template:
+      return "a template";
+    case AssetKind::AudioClip:
+      return "a sound effect";
+    case AssetKind::Sprite:
+      return "a sprite";
+    case AssetKind::Material:
+      return "a material";
+  }
+  return "an asset";
 }
 
 // Builds a Template from a parsed document and collects every fault on the way. Objects and
@@ -164,6 +180,8 @@ class TemplateReader {
   }
 
   void readTemplate(const Json& document, Template& result);
+  // Points `value` at the template or clip it names; a name that names nothing is a fault.
+  void resolveAsset(AssetRef& value, AssetKind kind, const std::string& path);
   void resolveReferences();
   // The object, its transform or one of its components at `objectPath` that `type` accepts.
   Object* resolve(int scope, const std::string& objectPath, const RefType& type, const std::string& path);
@@ -243,6 +261,20 @@ class FieldReader final : public FieldVisitor {
   void refField(std::string_view name, RefBase&, const RefType& type) override {
     if (const Json* v = declare(name); v != nullptr && !isReference(*v)) {
       reader_.expected(member(path_, name), referenceKind(type), *v);
+    }
+  }
+
+  void assetField(std::string_view name, AssetRef& value, AssetKind kind) override {
+    const Json* v = declare(name);
+    if (v == nullptr) return;
+    const std::string path = member(path_, name);
+    if (v->is_null()) {
+      value = AssetRef{};
+    } else if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+      reader_.expected(path, "the name of " + std::string(assetKindName(kind)) + ", or null", *v);
+    } else {
+      value = AssetRef{v->get<std::string>(), nullptr};
+      reader_.resolveAsset(value, kind, path);
     }
   }
 
@@ -502,6 +534,30 @@ void TemplateReader::resolveReferences() {
   file_ = chain_.front();
 }
 
+// Templates by name under "Templates/" (or by a content path with '/'), clips by name under
+// "Sounds/Effects". A template is checked to exist here and loaded by Resources::loadTemplate when
+// first asked for (templates may name each other); a clip is loaded now.
+void TemplateReader::resolveAsset(AssetRef& value, AssetKind kind, const std::string& path) {
+  std::string relative;
+  if (kind == AssetKind::Template) {
+    relative = Resources::templatePath(value.name);
+  } else if (kind == AssetKind::AudioClip) {
+    relative = "Sounds/Effects/" + value.name + ".wav";
+  } else {
+    return;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ContentRoot::resolve(relative), ec)) {
+    return fault(path, "expected the name of " + std::string(assetKindName(kind)) + "; no file " +
+                           inQuotes(relative) + " in the content folder");
+  }
+  if (kind == AssetKind::AudioClip) {
+    AudioClip::LoadResult clip = AudioClip::load(ContentRoot::resolve(relative));
+    if (clip.clip == nullptr) return fault(path, clip.error);
+    value.resource = std::move(clip.clip);
+  }
+}
+
 void TemplateReader::readComponentFields(Component& component, const Json& fields, const std::string& path) {
   FieldReader reader(*this, fields, path);
   component.reflect(reader);
@@ -552,9 +608,7 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
 bool TemplateReader::loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
                                           Json& document) {
   // A bare name is a template under "Templates/"; a name with '/' is a path in the content folder.
-  const std::string relative = name.find('/') == std::string::npos ? "Templates/" + name : name;
-  const std::filesystem::path resolved =
-      ContentRoot::resolve(relative.ends_with(".json") ? relative : relative + ".json");
+  const std::filesystem::path resolved = ContentRoot::resolve(Resources::templatePath(name));
   file = resolved.string();
   if (std::find(chain_.begin(), chain_.end(), file) != chain_.end()) {
     std::string cycle;

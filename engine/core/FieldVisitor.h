@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,23 @@ const RefType& refTypeOf(std::string_view name) {
                             [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }};
   return info;
 }
+
+// What an asset reference field names in content.
+enum class AssetKind { Template, AudioClip, Sprite, Material };
+
+// A field that names a content asset. Content gives the name; the template loader checks it and,
+// for templates and audio clips, sets `resource` to the loaded asset (a Template or an AudioClip).
+// Sprites and materials keep their names only.
+struct AssetRef {
+  std::string name;  // empty for none
+  std::shared_ptr<const void> resource;
+
+  template <class T>
+  std::shared_ptr<const T> get() const {
+    return std::static_pointer_cast<const T>(resource);
+  }
+  bool empty() const { return name.empty(); }
+};
 
 // A list of references seen through its element base, so visitors need not know T.
 class RefList {
@@ -72,6 +90,8 @@ class FieldVisitor {
   virtual void enumField(std::string_view name, int& value, std::span<const std::string_view> names) = 0;
   virtual void refField(std::string_view name, RefBase& value, const RefType& type) = 0;
   virtual void refListField(std::string_view name, RefList& values, const RefType& type) = 0;
+  // Visitors that do not read content leave asset names alone.
+  virtual void assetField(std::string_view /*name*/, AssetRef& /*value*/, AssetKind /*kind*/) {}
 
   template <class E>
   requires std::is_enum_v<E>
