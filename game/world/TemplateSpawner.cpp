@@ -1,33 +1,13 @@
 #include "game/world/TemplateSpawner.h"
 
-#include <map>
-
-#include "engine/assets/ContentRoot.h"
-#include "engine/assets/TemplateLoader.h"
-#include "engine/core/Log.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
 namespace Quorvex {
 
-namespace {
-std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>>& cache() {
-  static std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> templates;
-  return templates;
-}
-}  // namespace
-
 std::shared_ptr<const engine::Template> TemplateSpawner::Load(std::string_view name) {
-  auto found = cache().find(name);
-  if (found != cache().end()) return found->second;
-  const std::filesystem::path file =
-      engine::ContentRoot::resolve("Templates") / (std::string(name) + ".json");
-  engine::TemplateLoader::Result loaded = engine::TemplateLoader().loadFile(file);
-  for (const engine::ContentError& e : loaded.errors) engine::Log::error("[TEMPLATES] " + e.toString());
-  if (!loaded.ok()) return nullptr;
-  std::shared_ptr<const engine::Template> kept = std::move(loaded.value);
-  cache().emplace(std::string(name), kept);
-  return kept;
+  return engine::Resources::instance().loadTemplate(engine::Resources::templatePath(name));
 }
 
 engine::GameObject* TemplateSpawner::SpawnInPlace(engine::GameObject& placeholder, std::string_view name) {
@@ -44,10 +24,6 @@ engine::GameObject* TemplateSpawner::SpawnInPlace(engine::GameObject& placeholde
   if (spot.parent() != nullptr) copy.transform().setSiblingIndex(index);
   engine::Trace::event("spawn").str("template", name).str("name", copy.name());
   return &copy;
-}
-
-void TemplateSpawner::Clear() {
-  cache().clear();
 }
 
 }  // namespace Quorvex

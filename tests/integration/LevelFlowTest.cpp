@@ -23,7 +23,6 @@
 #include "game/player/Player.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
-#include "game/world/TemplateSpawner.h"
 
 namespace {
 
@@ -60,7 +59,6 @@ class LevelFlowTest : public ::testing::Test {
     world.quit();
     world.removeSystem(tweens);
     Quorvex::QXBehaviour::ClearRegistry();
-    Quorvex::TemplateSpawner::Clear();
     engine::PreferenceStore::setCurrent(nullptr);
   }
   void frame() { world.step(kFrame); }

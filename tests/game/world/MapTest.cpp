@@ -74,7 +74,6 @@ class MapTest : public ::testing::Test {
     world.quit();
     world.removeSystem(tweens);
     Quorvex::QXBehaviour::ClearRegistry();
-    Quorvex::TemplateSpawner::Clear();
     engine::PreferenceStore::setCurrent(nullptr);
   }
 
