@@ -73,9 +73,12 @@ TEST_F(AssetFieldTest, TemplatesByContentPathAndNullForNone) {
   const TemplateLoader::Result result = load(R"({ "projectile": "Skills/Packs/Swords", "sound": null })");
   ASSERT_TRUE(result.ok()) << result.errors.front().toString();
   auto* launcher = result.value->root().getComponent<Launcher>();
+  ASSERT_NE(launcher, nullptr);
   EXPECT_TRUE(launcher->sound.empty());
   engine::Resources resources(factory_);
-  EXPECT_EQ(resources.loadTemplate(launcher->projectile)->root().name(), "Swords");
+  const auto swords = resources.loadTemplate(launcher->projectile);
+  ASSERT_NE(swords, nullptr);
+  EXPECT_EQ(swords->root().name(), "Swords");
   EXPECT_EQ(resources.loadTemplate(launcher->sound), nullptr);
 }
 
