@@ -5,9 +5,11 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/player/Character.h"
@@ -162,7 +164,15 @@ void ResourcesManager::OnMapAsset(const std::string& name, const AssetsLoader::A
     return;
   }
   engine::Trace::event("map_load").str("name", name).str("status", "succeeded");
+  BuildNavigation(instance);
   onMapLoaded(map);
+}
+
+// The walkable ground of a new map is its solid static geometry on the "Ground" layer.
+void ResourcesManager::BuildNavigation(const engine::GameObject& mapRoot) {
+  if (engine::NavMesh* navigation = world()->findSystem<engine::NavMesh>()) {
+    navigation->buildFromStaticGeometry(mapRoot, engine::Layers::mask({"Ground"}));
+  }
 }
 
 const engine::Template* ResourcesManager::GetSkill(std::string_view skillName) const {

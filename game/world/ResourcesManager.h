@@ -85,6 +85,7 @@ class ResourcesManager : public AResourcesManager {
   void LoadMapDictionnary();
   void LoadCharacters();
   std::vector<Dictionary> LoadTable(const std::vector<std::string>& paths, const char* field);
+  void BuildNavigation(const engine::GameObject& mapRoot);
   void OnMapAsset(const std::string& name, const AssetsLoader::Asset& asset, engine::AssetStatus status,
                   const MapLoaded& onMapLoaded);
   void Fault(engine::ContentError error);

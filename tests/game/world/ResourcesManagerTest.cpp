@@ -238,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShuffleCase{{{4, 5}, {3, 4}, {2, 3}, {0, 2}}, {}, "skin1"},
                       ShuffleCase{{{1, 5}, {0, 4}, {2, 3}, {1, 2}}, {}, "skin3"},
                       ShuffleCase{{{1, 5}, {0, 4}, {2, 3}, {1, 2}}, {"skin3", "skin4"}, "skin2"}),
-    [](const ::testing::TestParamInfo<ShuffleCase>& info) {
-      return std::to_string(info.index) + "_" + info.param.expected;
+    [](const ::testing::TestParamInfo<ShuffleCase>& param) {
+      return std::to_string(param.index) + "_" + param.param.expected;
     });
 
 TEST_F(ResourcesManagerTest, DestructionClearsTheFirstCharacterSource) {
