@@ -32,6 +32,7 @@
 #include "game/core/QXBootstrapper.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/QXManager.h"
+#include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
 
@@ -99,7 +100,8 @@ bool Application::boot(engine::World& world) {
   if (!reportContentErrors(scene.errors)) return false;
   if (!reportContentErrors(UpgradesManager::Validate(options_.contentDir))) return false;
   world.instantiate(*scene.value);
-  return true;
+  const ResourcesManager* resources = QXBehaviour::resourcesManager();
+  return resources == nullptr || reportContentErrors(resources->ContentErrors());
 }
 
 int Application::validateContent() {

@@ -58,3 +58,18 @@ TEST_F(HeadlessBootTest, DataFolderThatCannotBeCreatedIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+using CatalogueBootTest = QuorvexTest::BootFixture;
+
+TEST_F(CatalogueBootTest, AMapListWithADuplicateNameRefusesToStart) {
+  const std::filesystem::path content = copyContent();
+  write(content / "Maps/Maps.json", R"({"references": [{"name": "Map1", "reference": "Maps/Map1.json"},)"
+                                    R"({"name": "Map1", "reference": "Maps/Map2.json"}]})");
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(err.str().find("Maps.json"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("Map1"), std::string::npos) << err.str();
+}
+
+}  // namespace
