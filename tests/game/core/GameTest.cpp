@@ -17,6 +17,7 @@
 #include "game/ui/AMenu.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
+#include "tests/support/GameScene.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ class GameTest : public ::testing::Test {
     const std::string content = std::string(QUORVEX_SOURCE_DIR) + "/content";
     engine::ContentRoot::set(content);
     ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content).empty());
-    engine::GameObject& root = world.createGameObject("Game");
-    game = &root.addComponent<Game>();
-    for (engine::Ref<Quorvex::AMenu>* slot :
-         {&game->menuHome, &game->menuGame, &game->menuLose, &game->menuWin, &game->menuSkins,
-          &game->menuUpgrade, &game->menuChest, &game->menuLoading}) {
-      *slot = &world.createGameObject("Menu", &root.transform()).addComponent<Quorvex::AMenu>();
-    }
-    game->trash = &world.createGameObject("Trash", &root.transform()).transform();
+    game = &QuorvexTest::AddGameWithMenus(world);
     dataManager = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
     resources = &world.createGameObject("ResourcesManager").addComponent<FakeResources>();
     world.createGameObject("Player").addComponent<Quorvex::Player>();

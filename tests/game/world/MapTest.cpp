@@ -25,6 +25,7 @@
 #include "game/world/ResourcesManager.h"
 #include "game/world/Step.h"
 #include "game/world/TemplateSpawner.h"
+#include "tests/support/GameScene.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class MapTest : public ::testing::Test {
     ASSERT_TRUE(layers.Load(std::string(content) + "/" + Quorvex::PhysicsLayers::kFile).empty());
     ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content).empty());
     world.addSystem(engine::FramePhase::Tweens, tweens);
-    engine::GameObject& root = world.createGameObject("Game");
-    game = &root.addComponent<Quorvex::Game>();
-    for (engine::Ref<Quorvex::AMenu>* slot :
-         {&game->menuHome, &game->menuGame, &game->menuLose, &game->menuWin, &game->menuSkins,
-          &game->menuUpgrade, &game->menuChest, &game->menuLoading}) {
-      *slot = &world.createGameObject("Menu", &root.transform()).addComponent<Quorvex::AMenu>();
-    }
-    game->trash = &world.createGameObject("Trash", &root.transform()).transform();
+    game = &QuorvexTest::AddGameWithMenus(world);
     dataManager = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
     resources = &world.createGameObject("ResourcesManager").addComponent<HeldResources>();
     player = &world.createGameObject("Player").addComponent<Quorvex::Player>();
