@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A rectangle in canvas units (the 1248 × 2688 reference screen, y down, origin top left),
+// placed inside its parent's rectangle by anchors, pivot, position and size. The object's
+// Transform still carries the scale (a scale tween on a text grows it about its pivot) and the
+// sibling order (later siblings are drawn over earlier ones and are hit first).
+class RectTransform final : public Component {
+  ENGINE_COMPONENT(RectTransform)
+
+ public:
+  struct Rect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 centre() const { return (min + max) * 0.5f; }
+    bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+  };
+
+  void reflect(FieldVisitor& visitor) override;
+
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchoredPosition{0.0f};  // pivot offset from the anchor point, canvas units
+  glm::vec2 sizeDelta{100.0f};       // size beyond the anchors' span, canvas units
+
+  // The rectangle in canvas units, through every RectTransform above it up to the canvas.
+  Rect canvasRect() const;
+  // The rectangle in window pixels, with the object's and its parents' scale applied about
+  // each pivot.
+  Rect screenRect() const;
+};
+
+}  // namespace engine
