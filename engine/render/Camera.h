@@ -24,6 +24,8 @@ class Camera final : public Behaviour {
   };
 
   void reflect(FieldVisitor& visitor) override;
+  void onEnable() override;
+  void onDisable() override;
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.1f;
@@ -31,6 +33,9 @@ class Camera final : public Behaviour {
   int depth = 0;
   Clear clear = Clear::Sky;
   std::uint32_t cullingMask = 0xffffffffu;
+  // Displaces the view sideways and up in the camera's own plane (metres) without moving the
+  // camera: a shake effect writes it, the view and its rays follow it.
+  glm::vec2 viewOffset{0.0f};
 
   // Aspect is the screen's (Screen::width / Screen::height).
   glm::mat4 viewMatrix() const;
