@@ -36,6 +36,10 @@
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "game/world/Rotate.h"
+#include "game/world/BossDoor.h"
+#include "game/world/BossDoorStep.h"
+#include "game/world/LookAtCam.h"
+#include "game/world/PositionAtAim.h"
 #include "game/world/RunTimeScale.h"
 #include "game/world/Step.h"
 
@@ -54,6 +58,10 @@ void RegisterGameComponents() {
   factory.registerType<GenerateBox>();
   factory.registerType<Enemy>();
   factory.registerType<Rotate>();
+  factory.registerType<BossDoor>();
+  factory.registerType<BossDoorStep>();
+  factory.registerType<LookAtCam>();
+  factory.registerType<PositionAtAim>();
   factory.registerType<RunTimeScale>();
   factory.registerType<DestroyTimer>();
   factory.registerType<ActivateRandomElement>();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Quorvex {
 
@@ -9,6 +14,9 @@ class Cam : public QXBehaviour {
   ENGINE_COMPONENT(Cam)
 
  public:
+  engine::Ref<engine::Camera> qxCamera;
+
+  void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/ui/AMenu.h"
+#include "game/world/BossDoor.h"
+#include "game/world/BossDoorStep.h"
 #include "game/world/GenerateEnemy.h"
 #include "game/world/ResourcesManager.h"
 #include "game/world/Step.h"
@@ -297,6 +300,36 @@ TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
     world.destroy(step);
     frame();
   }
+}
+
+TEST_F(MapTest, ABossStepOpensItsGateASecondAfterWakingAndIsClearedOnceTheGateLeaves) {
+  Map& map = loadMap({1, 1});
+  engine::GameObject& stepObject = stepOf(map, 0).gameObject();
+  killEnemies(stepOf(map, 0));
+  world.destroy(*stepObject.getComponent<Step>());
+  auto& bossStep = stepObject.addComponent<Quorvex::BossDoorStep>();
+  bossStep.startPos = &stepObject.transform().child(0);
+  engine::GameObject& gate = world.createGameObject("BossGate", &stepObject.transform());
+  auto& door = gate.addComponent<Quorvex::BossDoor>();
+  door.lockModel = &world.createGameObject("Lock", &gate.transform());
+  door.doorLeft = &world.createGameObject("DoorLeft", &gate.transform());
+  door.doorRight = &world.createGameObject("DoorRight", &gate.transform());
+  frame();
+
+  play();
+  // Woken at once; the gate opens one second later: lock turn 1 s, pause 0.5 s, wings 1 s.
+  run(3.3f);
+  EXPECT_EQ(map.actualStep(), 0);
+  EXPECT_EQ(gate.transform().parent(), &stepObject.transform());
+  EXPECT_NEAR(door.doorRight->transform().localEulerAngles().y, 90.0f, 15.0f);
+  run(0.4f);
+  EXPECT_EQ(gate.transform().parent(), game->trash.get());
+  EXPECT_EQ(map.actualStep(), 1);
+  EXPECT_NEAR(std::remainder(door.doorLeft->transform().localEulerAngles().y, 360.0f), -90.0f, 0.5f);
+
+  engine::Ref<engine::GameObject> gateRef(&gate);
+  run(5.1f);
+  EXPECT_FALSE(gateRef);
 }
 
 }  // namespace

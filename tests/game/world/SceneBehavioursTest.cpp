@@ -8,14 +8,20 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
+#include "game/enemies/Cam.h"
 #include "game/ui/UltimatePackIcons.h"
 #include "game/world/ActivateRandomElement.h"
 #include "game/world/DeactivateCollider.h"
 #include "game/world/DestroyTimer.h"
+#include "game/world/LookAtCam.h"
+#include "game/world/PositionAtAim.h"
 #include "game/world/Rotate.h"
 #include "game/world/RunTimeScale.h"
 
@@ -171,6 +177,40 @@ TEST_F(SceneBehavioursTest, UltimatePackIconsShrinkTowardsTheEnds) {
   }
   engine::Log::setDebugEnabled(false);
   engine::Log::setOutput(nullptr);
+}
+
+TEST_F(SceneBehavioursTest, AimMarkerSitsOnTheSurfaceAtTheViewCentreAndLookAtCamFacesTheCamera) {
+  engine::Layers::define(8, "Ground");
+  engine::PhysicsWorld physics(world);
+  engine::GameObject& camObject = world.createGameObject("Cam");
+  camObject.transform().setPosition({0.0f, 2.0f, 0.0f});
+  camObject.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+  auto& cam = camObject.addComponent<Quorvex::Cam>();
+  cam.qxCamera = &camObject.addComponent<engine::Camera>();
+  // A floor plane at y = 0 tilted about z, so the normal is not straight up.
+  engine::GameObject& floor = world.createGameObject("Floor");
+  floor.setLayer(8);
+  floor.transform().setRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+  floor.addComponent<engine::BoxCollider>().setSize({40.0f, 0.1f, 40.0f});
+  engine::GameObject& marker = world.createGameObject("Marker");
+  marker.addComponent<Quorvex::PositionAtAim>();
+  engine::GameObject& bubble = world.createGameObject("Bubble");
+  bubble.transform().setPosition({3.0f, 2.0f, 10.0f});
+  bubble.addComponent<Quorvex::LookAtCam>();
+  run(0.1f);
+
+  // Looking 45 degrees down from 2 m: the centre ray meets the floor about 2 m ahead.
+  EXPECT_NEAR(marker.transform().position().z, 2.0f, 0.3f);
+  EXPECT_NEAR(glm::dot(marker.transform().up(), floor.transform().up()), 1.0f, 1e-3f);
+  const glm::vec3 toCamera = glm::normalize(camObject.transform().position() - bubble.transform().position());
+  EXPECT_NEAR(glm::dot(bubble.transform().forward(), toCamera), 1.0f, 1e-3f);
+
+  // Looking up at the sky: nothing is hit and the marker stays where it was.
+  const glm::vec3 before = marker.transform().position();
+  camObject.transform().setRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+  run(0.1f);
+  EXPECT_EQ(marker.transform().position(), before);
+  world.quit();
 }
 
 }  // namespace
