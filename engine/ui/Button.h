@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -25,6 +27,13 @@ class Button final : public Behaviour {
   bool pressed() const { return pressed_; }
   // Raises onClick as a tap would (when active, enabled and interactable); true when it did.
   bool click();
+
+  // The tint the button's look puts on a graphic of colour `colour`: none when idle, darker while
+  // pressed, and, while not interactable, the tint that turns that colour into a faded grey of
+  // the same lightness.
+  glm::vec4 tintFor(const glm::vec4& colour) const;
+  static constexpr float kPressedShade = 0.7f;
+  static constexpr float kDisabledAlpha = 0.6f;
 
  private:
   friend class UiSystem;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -14,6 +15,10 @@ class Canvas final : public Component {
   ENGINE_COMPONENT(Canvas)
 
  public:
+  Canvas();
+  Canvas(const Canvas& other);
+  ~Canvas() override;
+
   static constexpr glm::vec2 kReferenceSize{1248.0f, 2688.0f};
 
   void reflect(FieldVisitor& visitor) override;
@@ -23,6 +28,10 @@ class Canvas final : public Component {
   static float scaleFactor();
   // The window's size in canvas units.
   static glm::vec2 canvasSize();
+
+  // The canvases of `world` whose objects are active and which sit under no other canvas, in
+  // drawing order: ascending sortingOrder, then creation order. `out` is cleared first.
+  static void rootCanvases(const World& world, std::vector<Canvas*>& out);
 };
 
 }  // namespace engine

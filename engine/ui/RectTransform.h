@@ -22,6 +22,15 @@ class RectTransform final : public Component {
     bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
   };
 
+  // Canvas units of this rect to window pixels, as the scales above it and its own make it:
+  // pixel = point * scale + offset.
+  struct ScreenMapping {
+    glm::vec2 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    glm::vec2 apply(glm::vec2 point) const { return point * scale + offset; }
+    Rect apply(const Rect& rect) const;
+  };
+
   void reflect(FieldVisitor& visitor) override;
 
   glm::vec2 anchorMin{0.5f};
@@ -35,6 +44,9 @@ class RectTransform final : public Component {
   // The rectangle in window pixels, with the object's and its parents' scale applied about
   // each pivot.
   Rect screenRect() const;
+  ScreenMapping screenMapping() const;
+  // The nearest RectTransform above this one, or null under a canvas or at the root.
+  RectTransform* parentRectTransform() const;
 };
 
 }  // namespace engine

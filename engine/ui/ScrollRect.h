@@ -26,6 +26,9 @@ class ScrollRect final : public Behaviour {
   void setVerticalNormalizedPosition(float value);
   // Moves the content by a drag of `delta` canvas units, clamped to its extent.
   void scrollBy(glm::vec2 delta);
+
+  // How far past the press a finger must move, in canvas units, before it drags.
+  static constexpr float kDragThreshold = 30.0f;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -21,6 +22,17 @@ class Text final : public Graphic {
   float fontSize = 60.0f;
   bool bold = false;
   Alignment alignment = Alignment::Centre;
+
+  // The lines of `text` as the rect's current width wraps them (font size in canvas units).
+  const TextLayout& layout() const;
+
+ private:
+  // The last layout, rebuilt only when the text, the size, the weight or the width change.
+  mutable TextLayout layout_;
+  mutable std::string laidOutText_;
+  mutable float laidOutSize_ = -1.0f;
+  mutable float laidOutWidth_ = -1.0f;
+  mutable bool laidOutBold_ = false;
 };
 
 }  // namespace engine

@@ -1,15 +1,220 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
 namespace engine {
 
-void UiSystem::tick(World&, FramePhase) {}
+namespace {
 
-Graphic* UiSystem::hit(World&, glm::vec2) const {
+constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
+
+glm::vec4 intersect(const glm::vec4& clip, const RectTransform::Rect& rect) {
+  return {std::max(clip.x, rect.min.x), std::max(clip.y, rect.min.y), std::min(clip.z, rect.max.x),
+          std::min(clip.w, rect.max.y)};
+}
+
+bool inside(const glm::vec4& clip, glm::vec2 point) {
+  return point.x >= clip.x && point.y >= clip.y && point.x <= clip.z && point.y <= clip.w;
+}
+
+// The button a graphic belongs to: on its object or above it, up to its canvas.
+Button* buttonOf(const Graphic& graphic) {
+  for (const Transform* t = &graphic.transform(); t != nullptr; t = t->parent()) {
+    if (auto* button = t->gameObject().getComponent<Button>()) return button;
+    if (t->gameObject().getComponent<Canvas>() != nullptr) break;
+  }
   return nullptr;
 }
 
-std::optional<glm::vec2> UiSystem::screenCentreOf(World&, std::string_view) const {
+ScrollRect* scrollOf(const GameObject& object) {
+  for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+    if (auto* scroll = t->gameObject().getComponent<ScrollRect>();
+        scroll != nullptr && scroll->isActiveAndEnabled()) {
+      return scroll;
+    }
+    if (t->gameObject().getComponent<Canvas>() != nullptr) break;
+  }
+  return nullptr;
+}
+
+// The clip a scroll view puts on its descendants.
+glm::vec4 childClip(const GameObject& object, const glm::vec4& clip) {
+  const auto* scroll = object.getComponent<ScrollRect>();
+  const auto* rect = object.getComponent<RectTransform>();
+  if (scroll == nullptr || rect == nullptr || !scroll->enabled()) return clip;
+  return intersect(clip, rect->screenRect());
+}
+
+// Drag movement along the axes the scroll view moves on.
+glm::vec2 alongAxes(const ScrollRect& scroll, glm::vec2 delta) {
+  return {scroll.horizontal ? delta.x : 0.0f, scroll.vertical ? delta.y : 0.0f};
+}
+
+float unitsPerPixel(const ScrollRect& scroll) {
+  const auto* rect = scroll.gameObject().getComponent<RectTransform>();
+  const float scale = rect != nullptr ? rect->screenMapping().scale.y : Canvas::scaleFactor();
+  return scale != 0.0f ? 1.0f / scale : 1.0f;
+}
+
+}  // namespace
+
+void UiSystem::tick(World& world, FramePhase phase) {
+  if (phase == FramePhase::Input) {
+    if (const Input* input = world.findSystem<Input>()) handleInput(world, *input);
+    return;
+  }
+  if (phase != FramePhase::Render) return;
+  drawList_.clear();
+  Canvas::rootCanvases(world, canvases_);
+  for (Canvas* canvas : canvases_) drawNode(canvas->gameObject(), nullptr, kNoClip);
+}
+
+void UiSystem::handleInput(World& world, const Input& input) {
+  const glm::vec2 position = input.fingerPosition();
+  if (input.fingerDown()) press(world, position);
+  if (fingerOnUi_ && (input.fingerHeld() || input.fingerUp())) track(world, position);
+  if (input.fingerUp()) release(world, position);
+}
+
+void UiSystem::press(World& world, glm::vec2 position) {
+  if (Button* stale = pressedButton_.get()) stale->pressed_ = false;
+  Graphic* target = hit(world, position);
+  Button* button = target != nullptr ? buttonOf(*target) : nullptr;
+  if (button != nullptr && (!button->isActiveAndEnabled() || !button->interactable())) button = nullptr;
+  fingerOnUi_ = target != nullptr;
+  pressedButton_ = button;
+  pressedScroll_ = target != nullptr ? scrollOf(target->gameObject()) : nullptr;
+  pressPosition_ = position;
+  lastPosition_ = position;
+  dragging_ = false;
+  if (button != nullptr) button->pressed_ = true;
+}
+
+void UiSystem::track(World& world, glm::vec2 position) {
+  ScrollRect* scroll = pressedScroll_.get();
+  if (scroll != nullptr && !dragging_) {
+    const glm::vec2 moved = alongAxes(*scroll, position - pressPosition_) * unitsPerPixel(*scroll);
+    if (glm::length(moved) > ScrollRect::kDragThreshold) {
+      dragging_ = true;
+      if (Button* button = pressedButton_.get()) button->pressed_ = false;
+      pressedButton_ = nullptr;
+    }
+  }
+  if (dragging_ && scroll != nullptr)
+    scroll->scrollBy(alongAxes(*scroll, position - lastPosition_) * unitsPerPixel(*scroll));
+  lastPosition_ = position;
+  if (Button* button = pressedButton_.get()) button->pressed_ = buttonAt(world, position) == button;
+}
+
+void UiSystem::release(World& world, glm::vec2 position) {
+  Button* button = pressedButton_.get();
+  if (button != nullptr) {
+    button->pressed_ = false;
+    if (!dragging_ && buttonAt(world, position) == button) button->click();
+  }
+  if (ScrollRect* scroll = pressedScroll_.get(); scroll != nullptr && dragging_) {
+    Trace::event("ui_scroll")
+        .str("name", scroll->name())
+        .num("position", scroll->verticalNormalizedPosition());
+  }
+  pressedButton_ = nullptr;
+  pressedScroll_ = nullptr;
+  fingerOnUi_ = false;
+  dragging_ = false;
+}
+
+Button* UiSystem::buttonAt(World& world, glm::vec2 position) const {
+  Graphic* target = hit(world, position);
+  return target != nullptr ? buttonOf(*target) : nullptr;
+}
+
+Graphic* UiSystem::hit(World& world, glm::vec2 point) const {
+  Canvas::rootCanvases(world, canvases_);
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+    if (Graphic* target = hitNode((*it)->gameObject(), point, kNoClip)) return target;
+  }
+  return nullptr;
+}
+
+// Front to back: later children before earlier ones, children before their parent, and on one
+// object the later graphic first.
+Graphic* UiSystem::hitNode(GameObject& object, glm::vec2 point, glm::vec4 clip) const {
+  if (!object.activeSelf()) return nullptr;
+  const glm::vec4 inner = childClip(object, clip);
+  const auto& children = object.transform().children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (Graphic* target = hitNode((*it)->gameObject(), point, inner)) return target;
+  }
+  if (!inside(clip, point)) return nullptr;
+  const auto& components = object.components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    auto* graphic = dynamic_cast<Graphic*>(it->get());
+    if (graphic == nullptr || !graphic->enabled() || !graphic->raycastTarget) continue;
+    const RectTransform* rect = graphic->rectTransform();
+    if (rect != nullptr && rect->screenRect().contains(point)) return graphic;
+  }
+  return nullptr;
+}
+
+void UiSystem::drawNode(GameObject& object, const Button* look, glm::vec4 clip) {
+  if (!object.activeSelf()) return;
+  if (const Button* button = object.getComponent<Button>(); button != nullptr && button->enabled())
+    look = button;
+  for (const auto& component : object.components()) {
+    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+    if (graphic == nullptr || !graphic->enabled()) continue;
+    graphic->draw(drawList_, look != nullptr ? look->tintFor(graphic->color) : glm::vec4(1.0f), clip);
+  }
+  const glm::vec4 inner = childClip(object, clip);
+  for (Transform* child : object.transform().children()) drawNode(child->gameObject(), look, inner);
+}
+
+std::optional<glm::vec2> UiSystem::screenCentreOf(World& world, std::string_view name) const {
+  Canvas::rootCanvases(world, canvases_);
+  for (Canvas* canvas : canvases_) {
+    glm::vec4 visible{0.0f};
+    if (findVisible(canvas->gameObject(), name, kNoClip, visible) != nullptr) {
+      return glm::vec2((visible.x + visible.z) * 0.5f, (visible.y + visible.w) * 0.5f);
+    }
+  }
   return std::nullopt;
+}
+
+// The first active object of that name, depth first, whose rect shows inside its clip and the
+// window; `visible` gets the part that shows.
+const GameObject* UiSystem::findVisible(const GameObject& object, std::string_view name, glm::vec4 clip,
+                                        glm::vec4& visible) const {
+  if (!object.activeSelf()) return nullptr;
+  if (object.name() == name) {
+    if (const auto* rect = object.getComponent<RectTransform>()) {
+      const glm::vec4 screen{0.0f, 0.0f, float(Screen::width()), float(Screen::height())};
+      const glm::vec4 shown = intersect(
+          intersect(clip, {glm::vec2(screen.x, screen.y), {screen.z, screen.w}}), rect->screenRect());
+      if (shown.z > shown.x && shown.w > shown.y) {
+        visible = shown;
+        return &object;
+      }
+    }
+  }
+  const glm::vec4 inner = childClip(object, clip);
+  for (const Transform* child : object.transform().children()) {
+    if (const GameObject* found = findVisible(child->gameObject(), name, inner, visible)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/ui/SpriteLibrary.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ContentRoot.h"
+#include "engine/core/Log.h"
+#include "engine/ui/SpritePainter.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kMaxSide = 2048;
+
+// Reads one sprite entry, collecting faults with the JSON path of each value.
+class EntryReader {
+ public:
+  EntryReader(std::string file, std::string path, const Json& entry, std::vector<std::string>& faults)
+      : file_(std::move(file)), path_(std::move(path)), entry_(entry), faults_(faults) {}
+
+  bool ok() const { return ok_; }
+
+  void fault(std::string_view key, std::string_view message) {
+    std::string where = path_;
+    if (!key.empty()) where += "/" + std::string(key);
+    faults_.push_back(file_ + ": " + where + ": " + std::string(message));
+    ok_ = false;
+  }
+
+  void allowOnly(std::initializer_list<std::string_view> keys) {
+    for (const auto& [key, value] : entry_.items()) {
+      if (std::find(keys.begin(), keys.end(), key) == keys.end())
+        fault(key, "unknown key for this kind of sprite");
+    }
+  }
+
+  float number(std::string_view key, float fallback, float min, float max) {
+    const auto it = entry_.find(key);
+    if (it == entry_.end()) return fallback;
+    if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
+      fault(key, "expected a number from " + std::to_string(min) + " to " + std::to_string(max) + ", found " +
+                     it->dump());
+      return fallback;
+    }
+    return it->get<float>();
+  }
+
+  std::string text(std::string_view key) {
+    const auto it = entry_.find(key);
+    if (it == entry_.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+      fault(key, "expected a non-empty string");
+      return {};
+    }
+    return it->get<std::string>();
+  }
+
+  template <int N>
+  glm::vec<N, float> vector(std::string_view key, glm::vec<N, float> fallback, float min, float max) {
+    const auto it = entry_.find(key);
+    if (it == entry_.end()) return fallback;
+    glm::vec<N, float> out = fallback;
+    bool good = it->is_array() && it->size() == N;
+    for (int i = 0; good && i < N; ++i) {
+      const Json& v = (*it)[std::size_t(i)];
+      good = v.is_number() && v.get<double>() >= min && v.get<double>() <= max;
+      if (good) out[i] = v.get<float>();
+    }
+    if (!good) {
+      fault(key, "expected " + std::to_string(N) + " numbers from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", found " + it->dump());
+      return fallback;
+    }
+    return out;
+  }
+
+  glm::ivec2 size() {
+    if (!entry_.contains("size")) {
+      fault("size", "expected the size in texels, [width, height]");
+      return {1, 1};
+    }
+    return glm::ivec2(vector<2>("size", glm::vec2(1.0f), 1.0f, float(kMaxSide)));
+  }
+
+ private:
+  std::string file_;
+  std::string path_;
+  const Json& entry_;
+  std::vector<std::string>& faults_;
+  bool ok_ = true;
+};
+
+std::string pointerEscaped(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<Bitmap> loadPng(const std::filesystem::path& path, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+  if (data == nullptr) {
+    error = std::string("cannot read the PNG file: ") + stbi_failure_reason();
+    return nullptr;
+  }
+  std::unique_ptr<Bitmap> bitmap;
+  if (w > kMaxSide || h > kMaxSide) {
+    error = "the PNG file is larger than " + std::to_string(kMaxSide) + " texels a side";
+  } else {
+    bitmap = std::make_unique<Bitmap>(w, h);
+    std::copy_n(data, std::size_t(w) * std::size_t(h) * 4, bitmap->pixels());
+  }
+  stbi_image_free(data);
+  return bitmap;
+}
+
+std::unique_ptr<Bitmap> paintRecipe(EntryReader& reader, const std::string& recipe) {
+  const glm::vec4 white(1.0f);
+  if (recipe == "roundedRect") {
+    reader.allowOnly({"recipe", "size", "border", "color", "radius"});
+  } else if (recipe == "circle") {
+    reader.allowOnly({"recipe", "size", "border", "color"});
+  } else if (recipe == "ring") {
+    reader.allowOnly({"recipe", "size", "border", "color", "thickness"});
+  } else if (recipe == "gradient") {
+    reader.allowOnly({"recipe", "size", "border", "from", "to", "direction"});
+  } else if (recipe == "sign") {
+    reader.allowOnly({"recipe", "size", "border", "color", "radius", "pictogram", "pictogramColor"});
+  } else {
+    reader.fault("recipe", "expected roundedRect, circle, ring, gradient or sign, found \"" + recipe + "\"");
+    return nullptr;
+  }
+  const glm::ivec2 size = reader.size();
+  auto bitmap = std::make_unique<Bitmap>(size.x, size.y);
+  SpritePainter painter(*bitmap);
+  const glm::vec4 colour = reader.vector<4>("color", white, 0.0f, 1.0f);
+  if (recipe == "roundedRect") {
+    painter.roundedRect(reader.number("radius", 0.0f, 0.0f, float(kMaxSide)), colour);
+  } else if (recipe == "circle") {
+    painter.circle(colour);
+  } else if (recipe == "ring") {
+    painter.ring(reader.number("thickness", float(std::min(size.x, size.y)) * 0.1f, 1.0f, float(kMaxSide)),
+                 colour);
+  } else if (recipe == "gradient") {
+    const std::string direction = reader.text("direction");
+    if (direction != "vertical" && direction != "horizontal" && !direction.empty()) {
+      reader.fault("direction", "expected \"vertical\" or \"horizontal\", found \"" + direction + "\"");
+    }
+    painter.gradient(reader.vector<4>("from", white, 0.0f, 1.0f), reader.vector<4>("to", white, 0.0f, 1.0f),
+                     direction != "horizontal");
+  } else {
+    painter.roundedRect(reader.number("radius", 0.0f, 0.0f, float(kMaxSide)), colour);
+    const std::string pictogram = reader.text("pictogram");
+    if (!pictogram.empty() && !SpritePainter::isPictogram(pictogram)) {
+      reader.fault(
+          "pictogram",
+          "expected triangle, pillars, ring, diamond, star, cross or crescent, found \"" + pictogram + "\"");
+    } else if (!pictogram.empty()) {
+      painter.pictogram(pictogram,
+                        reader.vector<4>("pictogramColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.4f), 0.0f, 1.0f));
+    }
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+SpriteLibrary& SpriteLibrary::instance() {
+  static SpriteLibrary library;
+  return library;
+}
+
+void SpriteLibrary::refreshForContentRoot() {
+  if (loadedOnce_ && loadedRoot_ == ContentRoot::path()) return;
+  loadedRoot_ = ContentRoot::path();
+  load(ContentRoot::resolve(kFile));
+  for (const std::string& fault : faults_) Log::error("sprites: " + fault);
+}
+
+const Sprite* SpriteLibrary::find(std::string_view name) {
+  refreshForContentRoot();
+  const auto it = sprites_.find(name);
+  return it != sprites_.end() ? &it->second : nullptr;
+}
+
+std::uint64_t SpriteLibrary::generation() {
+  refreshForContentRoot();
+  return generation_;
+}
+
+const std::vector<std::string>& SpriteLibrary::faults() {
+  refreshForContentRoot();
+  return faults_;
+}
+
+void SpriteLibrary::load(const std::filesystem::path& file) {
+  loadedOnce_ = true;
+  ++generation_;
+  sprites_.clear();
+  faults_.clear();
+  const std::string fileName = file.string();
+  std::ifstream in(file);
+  if (!in) {
+    faults_.push_back(fileName + ": cannot open the sprite library");
+    return;
+  }
+  Json document = Json::parse(in, nullptr, false);
+  if (document.is_discarded()) {
+    faults_.push_back(fileName + ": not valid JSON");
+    return;
+  }
+  const auto list = document.is_object() ? document.find("sprites") : document.end();
+  if (list == document.end() || !list->is_object()) {
+    faults_.push_back(fileName + ": /sprites: expected an object of sprites by name");
+    return;
+  }
+  for (const auto& [name, entry] : list->items()) {
+    const std::string path = "/sprites/" + pointerEscaped(name);
+    EntryReader reader(fileName, path, entry, faults_);
+    if (!entry.is_object()) {
+      reader.fault("", "expected an object with a \"recipe\" or a \"png\"");
+      continue;
+    }
+    std::unique_ptr<Bitmap> bitmap;
+    if (entry.contains("png")) {
+      reader.allowOnly({"png", "border"});
+      const std::string png = reader.text("png");
+      std::string error;
+      if (!png.empty()) bitmap = loadPng(file.parent_path() / png, error);
+      if (!png.empty() && bitmap == nullptr) reader.fault("png", error);
+    } else if (entry.contains("recipe")) {
+      bitmap = paintRecipe(reader, reader.text("recipe"));
+    } else {
+      reader.fault("", "expected a \"recipe\" or a \"png\"");
+    }
+    const glm::vec4 border = reader.vector<4>("border", glm::vec4(0.0f), 0.0f, float(kMaxSide));
+    if (bitmap != nullptr &&
+        (border.x + border.z > float(bitmap->width()) || border.y + border.w > float(bitmap->height()))) {
+      reader.fault("border", "the border is wider than the sprite");
+    }
+    if (!reader.ok() || bitmap == nullptr) continue;
+    sprites_.emplace(name, Sprite{name, std::move(bitmap), border});
+  }
+}
+
+}  // namespace engine
