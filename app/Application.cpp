@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -17,13 +18,18 @@
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/input/GestureService.h"
 #include "engine/input/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/ScriptedKeyboardProvider.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameComponents.h"
@@ -38,6 +44,14 @@ namespace Quorvex {
 
 namespace {
 constexpr glm::vec4 kSkyColour{0.55f, 0.72f, 0.92f, 1.0f};
+
+// Scripted taps find UI elements through the world's UI, when it has one.
+engine::ScriptedInput::Locator uiLocator(engine::World& world) {
+  return [&world](std::string_view name) -> std::optional<glm::vec2> {
+    const engine::UiSystem* ui = world.findSystem<engine::UiSystem>();
+    return ui != nullptr ? ui->screenCentreOf(world, name) : std::nullopt;
+  };
+}
 }  // namespace
 
 Application::Application(LaunchOptions options, std::ostream& out, std::ostream& err)
@@ -83,6 +97,15 @@ bool Application::openTrace() {
   return false;
 }
 
+bool Application::loadScript() {
+  if (options_.scriptFile.empty()) return true;
+  engine::InputScript::Parsed parsed = engine::InputScript::load(options_.scriptFile);
+  for (const std::string& error : parsed.errors) err_ << "quorvex: " << error << "\n";
+  if (!parsed.script) return false;
+  script_ = std::make_unique<engine::InputScript>(std::move(*parsed.script));
+  return true;
+}
+
 bool Application::reportContentErrors(const std::vector<engine::ContentError>& errors) {
   for (const engine::ContentError& e : errors) err_ << "quorvex: " << e.toString() << "\n";
   return errors.empty();
@@ -116,7 +139,7 @@ int Application::validateContent() {
 
 int Application::run() {
   if (options_.validateContent) return openTrace() ? validateContent() : 1;
-  if (!prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
+  if (!loadScript() || !prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
   engine::Reachability::force(options_.reachability);
@@ -131,14 +154,21 @@ int Application::run() {
     engine::AssetLoader assets(world, {.threads = 1, .completeAfterFrames = options_.headless ? 1 : 0});
     engine::TweenManager tweens;
     world.addSystem(engine::FramePhase::Tweens, tweens);
+    // Scripted events are fed before the Input builds the frame's state; gestures follow it.
+    engine::Input input;
+    std::optional<engine::ScriptedInput> scripted;
+    if (script_) scripted.emplace(world, input, std::move(*script_), uiLocator(world));
+    world.addSystem(engine::FramePhase::Input, input);
+    engine::GestureService gestures(world, input);
     engine::Trace::event("app_start")
         .flag("headless", options_.headless)
         .integer("seed", options_.seed)
         .str("content", options_.contentDir.string());
-    if (boot(world)) status = options_.headless ? runHeadless(world) : runWindow(world);
+    if (boot(world)) status = options_.headless ? runHeadless(world) : runWindow(world, input);
     engine::Trace::event("app_quit").integer("status", status);
     world.quit();
     world.removeSystem(tweens);
+    world.removeSystem(input);
   }
   QXBehaviour::ClearRegistry();
   closePreferences();
@@ -156,7 +186,7 @@ int Application::runHeadless(engine::World& world) {
   return 0;
 }
 
-int Application::runWindow(engine::World& world) {
+int Application::runWindow(engine::World& world, engine::Input& input) {
   std::string error;
   const glm::ivec2 size{engine::Screen::kDefaultWidth * 6 / 13, engine::Screen::kDefaultHeight * 6 / 13};
   std::unique_ptr<engine::Window> window = engine::Window::open("Quorvex", size, error);
@@ -166,7 +196,7 @@ int Application::runWindow(engine::World& world) {
   }
   engine::Haptics::enableControllers();
   int frames = 0;
-  while (window->pollEvents()) {
+  while (window->pollEvents(input)) {
     const glm::ivec2 drawable = window->drawableSize();
     engine::Screen::setSize(drawable.x, drawable.y);
     world.step(kFrameDelta);

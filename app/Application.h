@@ -11,6 +11,8 @@
 namespace engine {
 class World;
 class GameObject;
+class Input;
+class InputScript;
 class PreferenceStore;
 }  // namespace engine
 
@@ -37,18 +39,21 @@ class Application {
   bool openPreferences();
   void closePreferences();
   bool openTrace();
+  // Reads the --script file, if any; false (with one line per fault) when it is malformed.
+  bool loadScript();
   bool boot(engine::World& world);
   // Checks every content file and prints one line per fault; 0 when there is none, else 1.
   int validateContent();
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
   int runHeadless(engine::World& world);
-  int runWindow(engine::World& world);
+  int runWindow(engine::World& world, engine::Input& input);
   void printSummary(const engine::World& world, int frames) const;
 
   LaunchOptions options_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<engine::PreferenceStore> preferences_;
+  std::unique_ptr<engine::InputScript> script_;
 };
 
 }  // namespace Quorvex

@@ -3,11 +3,17 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/input/Input.h"
+
 namespace engine {
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  SDL_FingerID finger = 0;  // the touch that acts as the finger, while `touching`
+  bool touching = false;
+  // Only the first touch acts as the finger; others are left out until it lifts.
+  void forwardTouch(const SDL_TouchFingerEvent& touch, Input& input);
   ~Impl() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -46,12 +52,87 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() = default;
 
-bool Window::pollEvents() {
+namespace {
+
+// Mouse coordinates are window points; the game works in drawable pixels.
+glm::vec2 mousePixels(SDL_Window* window, int x, int y) {
+  int w = 0;
+  int h = 0;
+  int pw = 0;
+  int ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &pw, &ph);
+  if (w <= 0 || h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+  return {static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(w),
+          static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(h)};
+}
+
+glm::vec2 touchPixels(SDL_Window* window, float x, float y) {
+  int pw = 0;
+  int ph = 0;
+  SDL_GL_GetDrawableSize(window, &pw, &ph);
+  return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
+}
+
+void forwardKey(const SDL_KeyboardEvent& key, Input& input) {
+  if (key.repeat != 0) return;
+  const char* name = SDL_GetKeyName(key.keysym.sym);
+  if (key.type == SDL_KEYDOWN)
+    input.keyDown(name);
+  else
+    input.keyUp(name);
+}
+
+}  // namespace
+
+void Window::Impl::forwardTouch(const SDL_TouchFingerEvent& touch, Input& input) {
+  if (touching && touch.fingerId != finger) return;
+  const glm::vec2 at = touchPixels(window, touch.x, touch.y);
+  if (touch.type == SDL_FINGERDOWN && !touching) {
+    touching = true;
+    finger = touch.fingerId;
+    input.pointerDown(at);
+  } else if (touch.type == SDL_FINGERMOTION && touching) {
+    input.pointerMove(at);
+  } else if (touch.type == SDL_FINGERUP && touching) {
+    touching = false;
+    input.pointerUp(at);
+  }
+}
+
+bool Window::pollEvents(Input& input) {
   SDL_Event event;
   bool open = true;
   while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_QUIT) open = false;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) open = false;
+    switch (event.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        forwardKey(event.key, input);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        impl_->forwardTouch(event.tfinger, input);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as touch events; SDL's mouse copies of them are left out.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+          input.pointerDown(mousePixels(impl_->window, event.button.x, event.button.y));
+        else
+          input.pointerUp(mousePixels(impl_->window, event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+          input.pointerMove(mousePixels(impl_->window, event.motion.x, event.motion.y));
+        break;
+      default:
+        break;
+    }
   }
   return open;
 }

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// The desktop window with its OpenGL context. Closing it or pressing Escape at the top level
-// asks the application to quit.
+class Input;
+
+// The desktop window with its OpenGL context. Closing it asks the application to quit.
 class Window {
  public:
   // Null when no window can be opened here (no display, no GL); `error` says why.
@@ -17,8 +18,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles pending window events; false once the user asked to close.
-  bool pollEvents();
+  // Handles pending window events and feeds the finger and the keys to `input`: the left mouse
+  // button and the first touch are the one finger, in drawable pixels (top left origin); keys go
+  // by their SDL names, Escape included, without auto-repeats. False once the user asked to close.
+  bool pollEvents(Input& input);
   glm::ivec2 drawableSize() const;
   void clear(const glm::vec4& colour);
   void present();
