@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/assets/ContentRoot.h"
+#include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
@@ -182,6 +183,7 @@ class TemplateReader {
   void readTemplate(const Json& document, Template& result);
   // Points `value` at the template or clip it names; a name that names nothing is a fault.
   void resolveAsset(AssetRef& value, AssetKind kind, const std::string& path);
+  void resolveMaterial(AssetRef& value, const std::string& path);
   void resolveReferences();
   // The object, its transform or one of its components at `objectPath` that `type` accepts.
   Object* resolve(int scope, const std::string& objectPath, const RefType& type, const std::string& path);
@@ -535,9 +537,10 @@ void TemplateReader::resolveReferences() {
 }
 
 // Templates by name under "Templates/" (or by a content path with '/'), clips by name under
-// "Sounds/Effects". A template is checked to exist here and loaded by Resources::loadTemplate when
-// first asked for (templates may name each other); a clip is loaded now.
+// "Sounds/Effects", materials by name in the material library. A template is checked to exist here and loaded
+// by Resources::loadTemplate when first asked for (templates may name each other); a clip is loaded now.
 void TemplateReader::resolveAsset(AssetRef& value, AssetKind kind, const std::string& path) {
+  if (kind == AssetKind::Material) return resolveMaterial(value, path);
   std::string relative;
   if (kind == AssetKind::Template) {
     relative = Resources::templatePath(value.name);
@@ -555,6 +558,21 @@ void TemplateReader::resolveAsset(AssetRef& value, AssetKind kind, const std::st
     AudioClip::LoadResult clip = AudioClip::load(ContentRoot::resolve(relative));
     if (clip.clip == nullptr) return fault(path, clip.error);
     value.resource = std::move(clip.clip);
+  }
+}
+
+// Materials by name from the content's material library, which must itself be sound.
+void TemplateReader::resolveMaterial(AssetRef& value, const std::string& path) {
+  const std::string library(MaterialLibrary::kFile);
+  const MaterialLibrary::Loaded& loaded = MaterialLibrary::ofContent();
+  if (loaded.library == nullptr) {
+    return fault(path, "expected the name of a material; the material library " + inQuotes(library) +
+                           " has faults or is missing");
+  }
+  value.resource = loaded.library->find(value.name);
+  if (value.resource == nullptr) {
+    fault(path, "expected the name of a material; no material " + inQuotes(value.name) + " in " +
+                    inQuotes(library) + " (" + joined(loaded.library->names()) + ")");
   }
 }
 

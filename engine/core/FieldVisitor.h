@@ -35,8 +35,8 @@ const RefType& refTypeOf(std::string_view name) {
 enum class AssetKind { Template, AudioClip, Sprite, Material };
 
 // A field that names a content asset. Content gives the name; the template loader checks it and,
-// for templates and audio clips, sets `resource` to the loaded asset (a Template or an AudioClip).
-// Sprites and materials keep their names only.
+// for templates, audio clips and materials, sets `resource` to the loaded asset (a Template, an
+// AudioClip or a Material). Sprites keep their names only.
 struct AssetRef {
   std::string name;  // empty for none
   std::shared_ptr<const void> resource;

@@ -41,11 +41,17 @@ void Camera::onDisable() {
   RenderRegistry::remove(*this);
 }
 
+// The camera's position with the view offset applied.
+glm::vec3 Camera::eye() const {
+  const Transform& t = transform();
+  return t.position() + t.rotation() * glm::vec3(viewOffset, 0.0f);
+}
+
 // The engine looks down +z with +x to the right; OpenGL's eye space looks down -z, so the view
 // mirrors z after undoing the camera's pose (scale is ignored).
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), eye()) * glm::mat4_cast(t.rotation());
   return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 
@@ -61,7 +67,7 @@ Camera::Ray Camera::viewportPointToRay(glm::vec2 viewport) const {
   const Transform& t = transform();
   Ray ray;
   ray.direction = glm::normalize(t.rotation() * local);
-  ray.origin = t.position() + t.rotation() * (local * nearClip);
+  ray.origin = eye() + t.rotation() * (local * nearClip);
   return ray;
 }
 
@@ -72,7 +78,7 @@ Camera::Ray Camera::screenPointToRay(glm::vec2 pixel) const {
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
   const Transform& t = transform();
-  const float distance = (glm::inverse(t.rotation()) * (world - t.position())).z;
+  const float distance = (glm::inverse(t.rotation()) * (world - eye())).z;
   const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
   const glm::vec2 ndc = glm::vec2(clip) / (std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f);
   const glm::vec2 size{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};

@@ -46,6 +46,8 @@ class Camera final : public Behaviour {
   Ray screenPointToRay(glm::vec2 pixel) const;
   // Window pixel (origin top left) and distance in front of the camera (negative behind it).
   glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+  // Where the view is seen from: the object's position moved by the view offset.
+  glm::vec3 eye() const;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentFactory.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
+#include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterNavigationComponents();
   engine::ComponentFactory& factory = engine::ComponentFactory::instance();
+  engine::registerRenderComponents(factory);
   engine::registerUiComponents(factory);
   factory.registerType<Game>();
   factory.registerType<AMenu>();

@@ -1,0 +1,144 @@
+#pragma once
+
+namespace engine::shaders {
+
+// GLSL 3.30 sources of the renderer's programs.
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aMorph;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uMorphWeight;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 world = uModel * vec4(aPosition + aMorph * uMorphWeight, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Fog: x start, y end, z 1 when on.
+inline constexpr const char* kFogFunction = R"(
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform vec3 uFogColour;
+vec3 fogged(vec3 colour, vec3 world) {
+  if (uFog.z < 0.5) return colour;
+  float f = clamp((distance(world, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  return mix(colour, uFogColour, f);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColour;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+out vec4 fragColour;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 colour = uColour.rgb;
+  if (uUnlit == 0) {
+    float direct = max(dot(n, -uLightDirection), 0.0);
+    float sky = 0.8 + 0.2 * n.y;
+    colour *= uAmbient * sky + uLightColour * direct;
+  }
+  fragColour = vec4(fogged(colour + uEmission, vWorld), uColour.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColour;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float t = smoothstep(0.0, 1.0, clamp(direction.y / 0.70710678, 0.0, 1.0));
+  fragColour = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
+}
+)";
+
+// Particles and lines: a colour per vertex; particles fade to a soft round edge by their uv.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+  vColour = aColour;
+  vUv = aUv;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(
+in vec4 vColour;
+in vec2 vUv;
+in vec3 vWorld;
+out vec4 fragColour;
+void main() {
+  float r = length(vUv * 2.0 - 1.0);
+  float edge = 1.0 - smoothstep(0.55, 1.0, r);
+  if (edge <= 0.0) discard;
+  fragColour = vec4(fogged(vColour.rgb, vWorld), vColour.a * edge);
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPixel;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vClip;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vClip = aClip;
+  gl_Position = vec4(aPixel.x / uScreen.x * 2.0 - 1.0, 1.0 - aPixel.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vClip;
+uniform sampler2D uTexture;
+uniform vec2 uScreen;
+out vec4 fragColour;
+void main() {
+  vec2 pixel = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
+  if (pixel.x < vClip.x || pixel.y < vClip.y || pixel.x > vClip.z || pixel.y > vClip.w) discard;
+  fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+}  // namespace engine::shaders

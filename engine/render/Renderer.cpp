@@ -1,0 +1,510 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderShaders.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+namespace {
+
+// Textures of bitmaps not drawn for this many frames are let go (a bitmap's id is never reused).
+constexpr std::int64_t kTextureIdleFrames = 120;
+
+struct SpriteVertex {
+  glm::vec3 position;
+  glm::vec4 colour;
+  glm::vec2 uv;
+};
+
+struct OverlayVertex {
+  glm::vec2 pixel;
+  glm::vec2 uv;
+  glm::vec4 colour;
+  glm::vec4 clip;
+};
+
+struct Texture {
+  GLuint id = 0;
+  std::uint64_t version = 0;
+  std::int64_t lastFrame = 0;
+};
+
+struct Translucent {
+  const MeshRenderer* renderer;
+  float distance;
+};
+
+// What the frame's lighting and fog come from.
+struct SceneLook {
+  const RenderSettings* settings = nullptr;
+  glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+  glm::vec3 lightColour{1.0f};
+  glm::vec3 ambient{0.0f};
+};
+
+// Sky and fog of scenes without RenderSettings, light of scenes without a Light.
+const RenderSettings& defaultSettings() {
+  static const RenderSettings settings;
+  return settings;
+}
+const Light& defaultLight() {
+  static const Light light;
+  return light;
+}
+constexpr glm::vec3 kDefaultLightDirection{0.3f, -0.8f, 0.5f};
+
+template <class T>
+bool inWorld(const T* item, const World& world) {
+  return item->world() == &world;
+}
+
+template <class T>
+const T* firstOf(const World& world) {
+  const T* best = nullptr;
+  for (const T* item : RenderRegistry::all<T>()) {
+    if (!inWorld(item, world)) continue;
+    if (best == nullptr || item->instanceId() < best->instanceId()) best = item;
+  }
+  return best;
+}
+
+bool visibleTo(const Camera& camera, const Component& item) {
+  return (camera.cullingMask & Layers::bit(item.gameObject().layer())) != 0;
+}
+
+template <class Vertex>
+void setAttribute(GLuint index, int components, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  const DrawList2D* overlay = nullptr;
+  Stats stats;
+  bool ready = false;
+  bool failed = false;
+  std::int64_t frame = 0;
+  glm::ivec2 size{1, 1};
+
+  ShaderProgram meshProgram;
+  ShaderProgram skyProgram;
+  ShaderProgram spriteProgram;
+  ShaderProgram overlayProgram;
+  GLuint meshVao = 0, meshVbo = 0;
+  GLuint spriteVao = 0, spriteVbo = 0;
+  GLuint overlayVao = 0, overlayVbo = 0;
+  GLuint emptyVao = 0;
+  GLuint whiteTexture = 0;
+  std::size_t spriteCapacity = 0;
+  std::size_t overlayCapacity = 0;
+  std::array<GLint, Mesh::kKindNames.size()> meshFirst{};
+  std::array<GLsizei, Mesh::kKindNames.size()> meshCount{};
+
+  std::vector<Camera*> cameras;
+  std::vector<Translucent> translucent;
+  std::vector<SpriteVertex> sprites;
+  std::vector<OverlayVertex> overlayVertices;
+  std::unordered_map<std::uint64_t, Texture> textures;
+  SceneLook look;
+
+  ~Impl();
+  bool prepare();
+  void uploadMeshes();
+  void makeDynamicBuffers();
+  void render(World& world);
+  void gatherLook(const World& world);
+  void drawCamera(const World& world, const Camera& camera);
+  void drawSky(const Camera& camera, const glm::mat4& viewProjection);
+  void setSceneUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
+  void drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection);
+  void drawMesh(const MeshRenderer& renderer);
+  void addParticles(const World& world, const Camera& camera);
+  void addLines(const World& world, const Camera& camera);
+  void drawSprites(const Camera& camera, const glm::mat4& viewProjection);
+  void drawOverlay();
+  GLuint textureFor(const Bitmap* bitmap);
+  void flushOverlay(GLuint texture);
+  void evictTextures();
+  template <class Vertex>
+  void upload(GLuint vbo, const std::vector<Vertex>& data, std::size_t& capacity);
+};
+
+Renderer::Impl::~Impl() {
+  if (!ready) return;
+  for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.id);
+  glDeleteTextures(1, &whiteTexture);
+  const GLuint buffers[] = {meshVbo, spriteVbo, overlayVbo};
+  glDeleteBuffers(3, buffers);
+  const GLuint arrays[] = {meshVao, spriteVao, overlayVao, emptyVao};
+  glDeleteVertexArrays(4, arrays);
+}
+
+bool Renderer::Impl::prepare() {
+  if (ready || failed) return ready;
+  const std::string header = "#version 330 core\n";
+  const std::string meshFragment = header + shaders::kFogFunction + shaders::kMeshFragment;
+  const std::string spriteFragment = header + shaders::kFogFunction + shaders::kSpriteFragment;
+  std::string error;
+  if (!meshProgram.build(shaders::kMeshVertex, meshFragment.c_str(), error) ||
+      !skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !spriteProgram.build(shaders::kSpriteVertex, spriteFragment.c_str(), error) ||
+      !overlayProgram.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+    Log::error("renderer: cannot build its shaders: " + error);
+    failed = true;
+    return false;
+  }
+  uploadMeshes();
+  makeDynamicBuffers();
+  glGenVertexArrays(1, &emptyVao);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  ready = true;
+  return true;
+}
+
+void Renderer::Impl::uploadMeshes() {
+  std::vector<MeshVertex> all;
+  for (std::size_t i = 0; i < Mesh::kKindNames.size(); ++i) {
+    const Mesh& mesh = Mesh::get(static_cast<MeshKind>(i));
+    meshFirst[i] = static_cast<GLint>(all.size());
+    meshCount[i] = static_cast<GLsizei>(mesh.vertices().size());
+    all.insert(all.end(), mesh.vertices().begin(), mesh.vertices().end());
+  }
+  glGenVertexArrays(1, &meshVao);
+  glGenBuffers(1, &meshVbo);
+  glBindVertexArray(meshVao);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)), all.data(),
+               GL_STATIC_DRAW);
+  setAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
+  setAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+  setAttribute<MeshVertex>(2, 3, offsetof(MeshVertex, morph));
+}
+
+void Renderer::Impl::makeDynamicBuffers() {
+  glGenVertexArrays(1, &spriteVao);
+  glGenBuffers(1, &spriteVbo);
+  glBindVertexArray(spriteVao);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+  setAttribute<SpriteVertex>(0, 3, offsetof(SpriteVertex, position));
+  setAttribute<SpriteVertex>(1, 4, offsetof(SpriteVertex, colour));
+  setAttribute<SpriteVertex>(2, 2, offsetof(SpriteVertex, uv));
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  setAttribute<OverlayVertex>(0, 2, offsetof(OverlayVertex, pixel));
+  setAttribute<OverlayVertex>(1, 2, offsetof(OverlayVertex, uv));
+  setAttribute<OverlayVertex>(2, 4, offsetof(OverlayVertex, colour));
+  setAttribute<OverlayVertex>(3, 4, offsetof(OverlayVertex, clip));
+  glBindVertexArray(0);
+}
+
+// Buffers grow to the largest frame seen and are then only rewritten.
+template <class Vertex>
+void Renderer::Impl::upload(GLuint vbo, const std::vector<Vertex>& data, std::size_t& capacity) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const std::size_t bytes = data.size() * sizeof(Vertex);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void Renderer::Impl::gatherLook(const World& world) {
+  const RenderSettings* settings = firstOf<RenderSettings>(world);
+  look.settings = settings != nullptr ? settings : &defaultSettings();
+  const Light* light = firstOf<Light>(world);
+  look.lightDirection = glm::normalize(light != nullptr ? light->direction() : kDefaultLightDirection);
+  if (light == nullptr) light = &defaultLight();
+  look.lightColour = light->colour * light->intensity;
+  look.ambient = light->ambient;
+}
+
+void Renderer::Impl::render(World& world) {
+  ++frame;
+  stats = {};
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  gatherLook(world);
+  cameras.clear();
+  for (Camera* camera : RenderRegistry::all<Camera>()) {
+    if (inWorld(camera, world)) cameras.push_back(camera);
+  }
+  std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->instanceId() < b->instanceId();
+  });
+  if (cameras.empty() || cameras.front()->clear == Camera::Clear::DepthOnly) {
+    const glm::vec3 c = look.settings->skyHorizon;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : cameras) drawCamera(world, *camera);
+  stats.cameras = static_cast<int>(cameras.size());
+  drawOverlay();
+  evictTextures();
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawCamera(const World& world, const Camera& camera) {
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  if (camera.clear == Camera::Clear::Sky) drawSky(camera, viewProjection);
+  drawMeshes(world, camera, viewProjection);
+  sprites.clear();
+  addParticles(world, camera);
+  addLines(world, camera);
+  drawSprites(camera, viewProjection);
+}
+
+void Renderer::Impl::drawSky(const Camera&, const glm::mat4& viewProjection) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  skyProgram.use();
+  skyProgram.set("uInverseViewProjection", glm::inverse(viewProjection));
+  skyProgram.set("uSkyTop", look.settings->skyTop);
+  skyProgram.set("uSkyHorizon", look.settings->skyHorizon);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera& camera,
+                                      const glm::mat4& viewProjection) {
+  program.use();
+  program.set("uViewProjection", viewProjection);
+  program.set("uEye", camera.eye());
+  const RenderSettings& s = *look.settings;
+  program.set("uFog", glm::vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
+  program.set("uFogColour", s.fogColour);
+}
+
+void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  setSceneUniforms(meshProgram, camera, viewProjection);
+  meshProgram.set("uLightDirection", look.lightDirection);
+  meshProgram.set("uLightColour", look.lightColour);
+  meshProgram.set("uAmbient", look.ambient);
+  glBindVertexArray(meshVao);
+  translucent.clear();
+  const glm::vec3 eye = camera.eye();
+  for (const MeshRenderer* renderer : RenderRegistry::all<MeshRenderer>()) {
+    if (!inWorld(renderer, world) || !visibleTo(camera, *renderer)) continue;
+    if (renderer->drawColour().a < 0.999f) {
+      translucent.push_back({renderer, glm::distance(eye, renderer->transform().position())});
+      continue;
+    }
+    drawMesh(*renderer);
+  }
+  if (translucent.empty()) return;
+  std::sort(translucent.begin(), translucent.end(),
+            [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Translucent& t : translucent) drawMesh(*t.renderer);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::drawMesh(const MeshRenderer& renderer) {
+  const glm::mat4& model = renderer.transform().localToWorldMatrix();
+  meshProgram.set("uModel", model);
+  meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+  meshProgram.set("uMorphWeight", renderer.morphWeight);
+  meshProgram.set("uColour", renderer.drawColour());
+  meshProgram.set("uEmission", renderer.drawEmission());
+  meshProgram.set("uUnlit", renderer.drawUnlit() ? 1 : 0);
+  const auto kind = static_cast<std::size_t>(renderer.mesh);
+  glDrawArrays(GL_TRIANGLES, meshFirst[kind], meshCount[kind]);
+  ++stats.meshDraws;
+}
+
+void Renderer::Impl::addParticles(const World& world, const Camera& camera) {
+  const glm::vec3 right = camera.transform().right();
+  const glm::vec3 up = camera.transform().up();
+  for (const ParticleSystem* system : RenderRegistry::all<ParticleSystem>()) {
+    if (!inWorld(system, world) || !visibleTo(camera, *system)) continue;
+    for (const ParticleSystem::Particle& p : system->particles()) {
+      const float half = system->particleSize(p) * 0.5f;
+      const glm::vec4 colour = system->particleColour(p);
+      const glm::vec3 r = right * half;
+      const glm::vec3 u = up * half;
+      const SpriteVertex a{p.position - r - u, colour, {0, 0}}, b{p.position + r - u, colour, {1, 0}};
+      const SpriteVertex c{p.position + r + u, colour, {1, 1}}, d{p.position - r + u, colour, {0, 1}};
+      sprites.insert(sprites.end(), {a, b, c, a, c, d});
+      ++stats.particles;
+    }
+  }
+}
+
+// Each segment is a quad across the view: its sides lie along the cross of the segment's
+// direction and the direction to the eye.
+void Renderer::Impl::addLines(const World& world, const Camera& camera) {
+  const glm::vec3 eye = camera.eye();
+  for (const LineRenderer* line : RenderRegistry::all<LineRenderer>()) {
+    if (!inWorld(line, world) || !visibleTo(camera, *line)) continue;
+    for (std::size_t i = 1; i < line->positionCount(); ++i) {
+      const glm::vec3 p0 = line->worldPosition(i - 1);
+      const glm::vec3 p1 = line->worldPosition(i);
+      const glm::vec3 along = p1 - p0;
+      const glm::vec3 across = glm::cross(along, eye - (p0 + p1) * 0.5f);
+      if (glm::dot(across, across) < 1e-12f) continue;
+      const glm::vec3 side = glm::normalize(across) * (line->width * 0.5f);
+      const glm::vec2 mid{0.5f, 0.5f};
+      const SpriteVertex a{p0 - side, line->colour, mid}, b{p0 + side, line->colour, mid};
+      const SpriteVertex c{p1 + side, line->colour, mid}, d{p1 - side, line->colour, mid};
+      sprites.insert(sprites.end(), {a, b, c, a, c, d});
+      ++stats.lineSegments;
+    }
+  }
+}
+
+void Renderer::Impl::drawSprites(const Camera& camera, const glm::mat4& viewProjection) {
+  if (sprites.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  setSceneUniforms(spriteProgram, camera, viewProjection);
+  glBindVertexArray(spriteVao);
+  upload(spriteVbo, sprites, spriteCapacity);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
+  glDepthMask(GL_TRUE);
+}
+
+GLuint Renderer::Impl::textureFor(const Bitmap* bitmap) {
+  if (bitmap == nullptr) return whiteTexture;
+  Texture& texture = textures[bitmap->id()];
+  texture.lastFrame = frame;
+  if (texture.id != 0 && texture.version == bitmap->version()) return texture.id;
+  if (texture.id == 0) {
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width(), bitmap->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               bitmap->pixels());
+  texture.version = bitmap->version();
+  ++stats.textureUploads;
+  return texture.id;
+}
+
+void Renderer::Impl::flushOverlay(GLuint texture) {
+  if (overlayVertices.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  upload(overlayVbo, overlayVertices, overlayCapacity);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayVertices.size()));
+  overlayVertices.clear();
+}
+
+// Consecutive quads of one bitmap go out in one draw.
+void Renderer::Impl::drawOverlay() {
+  if (overlay == nullptr || overlay->quads().empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  overlayProgram.use();
+  overlayProgram.set("uScreen", glm::vec2(size));
+  overlayProgram.set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(overlayVao);
+  GLuint current = 0;
+  overlayVertices.clear();
+  for (const Quad2D& q : overlay->quads()) {
+    const GLuint texture = textureFor(q.bitmap);
+    if (texture != current) {
+      flushOverlay(current);
+      current = texture;
+    }
+    const OverlayVertex a{q.min, q.uvMin, q.colour, q.clip};
+    const OverlayVertex b{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, q.colour, q.clip};
+    const OverlayVertex c{q.max, q.uvMax, q.colour, q.clip};
+    const OverlayVertex d{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, q.colour, q.clip};
+    overlayVertices.insert(overlayVertices.end(), {a, b, c, a, c, d});
+    ++stats.overlayQuads;
+  }
+  flushOverlay(current);
+}
+
+void Renderer::Impl::evictTextures() {
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastFrame <= kTextureIdleFrames) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.id);
+    it = textures.erase(it);
+  }
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setOverlay(const DrawList2D* overlay) {
+  impl_->overlay = overlay;
+}
+
+void Renderer::tick(World& world, FramePhase phase) {
+  if (phase == FramePhase::Render) render(world, {Screen::width(), Screen::height()});
+}
+
+void Renderer::render(World& world, glm::ivec2 size) {
+  if (!impl_->prepare()) return;
+  impl_->size = glm::max(size, glm::ivec2(1));
+  impl_->render(world);
+}
+
+const Renderer::Stats& Renderer::stats() const {
+  return impl_->stats;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/render/Screenshot.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <glm/common.hpp>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+std::unique_ptr<Bitmap> Screenshot::capture(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  auto bitmap = std::make_unique<Bitmap>(size.x, size.y);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->pixels());
+  // OpenGL's rows start at the bottom.
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  std::vector<std::uint8_t> swap(row);
+  std::uint8_t* pixels = bitmap->pixels();
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::uint8_t* top = pixels + static_cast<std::size_t>(y) * row;
+    std::uint8_t* bottom = pixels + static_cast<std::size_t>(size.y - 1 - y) * row;
+    std::memcpy(swap.data(), top, row);
+    std::memcpy(top, bottom, row);
+    std::memcpy(bottom, swap.data(), row);
+  }
+  bitmap->touch();
+  return bitmap;
+}
+
+bool Screenshot::writePng(const Bitmap& bitmap, const std::filesystem::path& file, std::string& error) {
+  if (stbi_write_png(file.string().c_str(), bitmap.width(), bitmap.height(), 4, bitmap.pixels(),
+                     bitmap.width() * 4) != 0) {
+    return true;
+  }
+  error = "cannot write the picture " + file.string();
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace {
+
+using engine::Camera;
+using engine::GameObject;
+using engine::MeshRenderer;
+
+constexpr glm::ivec2 kSize{90, 160};
+constexpr glm::vec3 kSkyTop{0.1f, 0.2f, 0.9f};
+constexpr glm::vec3 kHorizon{1.0f, 0.6f, 0.2f};
+constexpr int kHandsLayer = 13;
+
+// A world drawn into an offscreen picture of kSize, with a level camera at the origin looking
+// down +z, a light shining straight ahead and no fog.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    context_ = engine::OffscreenContext::create(kSize, error);
+    if (context_ == nullptr) GTEST_SKIP() << "no OpenGL context: " << error;
+    engine::Screen::setSize(kSize.x, kSize.y);
+    renderer_ = std::make_unique<engine::Renderer>();
+    camera_ = &addCamera("Main", 0, Camera::Clear::Sky);
+    auto& settings = world_.createGameObject("Settings").addComponent<engine::RenderSettings>();
+    settings.skyTop = kSkyTop;
+    settings.skyHorizon = kHorizon;
+    settings.fog = false;
+    settings_ = &settings;
+    auto& sun = world_.createGameObject("Sun").addComponent<engine::Light>();
+    sun.colour = glm::vec3(0.5f);
+    sun.intensity = 1.0f;
+    sun.ambient = glm::vec3(0.25f);
+  }
+
+  void TearDown() override {
+    renderer_.reset();
+    context_.reset();
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  }
+
+  Camera& addCamera(const std::string& name, int depth, Camera::Clear clear) {
+    auto& camera = world_.createGameObject(name).addComponent<Camera>();
+    camera.fieldOfView = 90.0f;
+    camera.depth = depth;
+    camera.clear = clear;
+    return camera;
+  }
+
+  MeshRenderer& addBox(const std::string& name, const glm::vec3& at, const glm::vec3& scale,
+                       const glm::vec4& colour) {
+    GameObject& object = world_.createGameObject(name);
+    object.transform().setPosition(at);
+    object.transform().setLocalScale(scale);
+    auto& renderer = object.addComponent<MeshRenderer>();
+    renderer.mesh = engine::MeshKind::Box;
+    renderer.colour = colour;
+    return renderer;
+  }
+
+  std::unique_ptr<engine::Bitmap> draw() {
+    renderer_->render(world_, kSize);
+    return engine::Screenshot::capture(kSize);
+  }
+
+  static glm::vec3 pixel(const engine::Bitmap& picture, int x, int y) {
+    const std::uint8_t* p = picture.pixels() + (static_cast<std::size_t>(y) * picture.width() + x) * 4;
+    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+  }
+
+  static void expectColour(const engine::Bitmap& picture, int x, int y, const glm::vec3& expected) {
+    const glm::vec3 got = pixel(picture, x, y);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(got[c], expected[c], 2.5f / 255.0f)
+          << "channel " << c << " at (" << x << ", " << y << ") got (" << got.r << ", " << got.g << ", "
+          << got.b << ")";
+    }
+  }
+
+  engine::World world_;
+  std::unique_ptr<engine::OffscreenContext> context_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  Camera* camera_ = nullptr;
+  engine::RenderSettings* settings_ = nullptr;
+};
+
+TEST_F(RenderTest, SkyIsItsGradientAndABoxFacingTheLightIsLit) {
+  addBox("Box", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.8f, 0.2f, 0.2f, 1.0f});
+  const auto picture = draw();
+  // The top edge of a level 90 degree view looks 45 degrees up: the top colour.
+  expectColour(*picture, 2, 0, kSkyTop);
+  // Eye level, beside the box: the horizon.
+  expectColour(*picture, 1, kSize.y / 2, kHorizon);
+  // The face towards the camera gets ambient (0.25 × 0.8 from the side) plus the light (0.5).
+  expectColour(*picture, kSize.x / 2, kSize.y / 2, glm::vec3(0.8f, 0.2f, 0.2f) * 0.7f);
+  EXPECT_EQ(renderer_->stats().meshDraws, 1);
+}
+
+TEST_F(RenderTest, BoxIsDrawnWhereTheCameraProjectsIt) {
+  // Off to the right and up: its centre must land where worldToScreenPoint says.
+  const glm::vec3 at{1.5f, 2.0f, 8.0f};
+  addBox("Box", at, glm::vec3(0.6f), {0.0f, 1.0f, 0.0f, 1.0f});
+  const auto picture = draw();
+  const glm::vec3 screen = camera_->worldToScreenPoint(at);
+  ASSERT_GT(screen.z, 0.0f);
+  const int x = static_cast<int>(screen.x);
+  const int y = static_cast<int>(screen.y);
+  EXPECT_GT(pixel(*picture, x, y).g, 0.5f);
+  EXPECT_LT(pixel(*picture, x, y).r, 0.1f);
+  // The mirror image on the left is sky.
+  EXPECT_GT(pixel(*picture, kSize.x - 1 - x, y).r, 0.5f);
+}
+
+TEST_F(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
+  settings_->fog = true;
+  settings_->fogColour = {0.3f, 0.9f, 0.3f};
+  settings_->fogStart = 10.0f;
+  settings_->fogEnd = 40.0f;
+  addBox("Near", {-1.0f, 0.0f, 4.0f}, glm::vec3(1.0f), {0.8f, 0.2f, 0.2f, 1.0f});
+  addBox("Far", {30.0f, 0.0f, 60.0f}, glm::vec3(12.0f), {0.8f, 0.2f, 0.2f, 1.0f});
+  const auto picture = draw();
+  const glm::vec3 near = camera_->worldToScreenPoint({-1.0f, 0.0f, 3.5f});
+  const glm::vec3 far = camera_->worldToScreenPoint({30.0f, 0.0f, 54.0f});
+  expectColour(*picture, static_cast<int>(near.x), static_cast<int>(near.y),
+               glm::vec3(0.8f, 0.2f, 0.2f) * 0.7f);
+  expectColour(*picture, static_cast<int>(far.x), static_cast<int>(far.y), settings_->fogColour);
+}
+
+TEST_F(RenderTest, TranslucentBoxBlendsOverTheSky) {
+  auto& box = addBox("Glass", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.0f, 0.0f, 0.0f, 0.5f});
+  box.unlit = true;
+  const auto picture = draw();
+  // Half black over the horizon colour.
+  expectColour(*picture, kSize.x / 2, kSize.y / 2, kHorizon * 0.5f);
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderAndDepthOnlyKeepsThePicture) {
+  // The hands camera sees only its layer and draws after (or before) the main one.
+  camera_->cullingMask = ~engine::Layers::bit(kHandsLayer);
+  Camera& hands = addCamera("Hands", 1, Camera::Clear::DepthOnly);
+  hands.cullingMask = engine::Layers::bit(kHandsLayer);
+  // A wall right in front of the main camera, and a hand farther away behind it: only the hands
+  // camera, clearing depth, can show the hand through the wall.
+  addBox("Wall", {0.0f, 0.0f, 3.0f}, {20.0f, 20.0f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}).unlit = true;
+  MeshRenderer& hand = addBox("Hand", {0.0f, 0.0f, 6.0f}, glm::vec3(2.0f), {0.0f, 1.0f, 0.0f, 1.0f});
+  hand.unlit = true;
+  hand.gameObject().setLayer(kHandsLayer);
+  const glm::ivec2 centre = kSize / 2;
+
+  auto picture = draw();
+  expectColour(*picture, centre.x, centre.y, {0.0f, 1.0f, 0.0f});
+  expectColour(*picture, 1, 1, {1.0f, 0.0f, 0.0f});
+  EXPECT_EQ(renderer_->stats().cameras, 2);
+
+  // Drawn first, the hands are covered by the main camera's sky clear and wall.
+  hands.depth = -1;
+  picture = draw();
+  expectColour(*picture, centre.x, centre.y, {1.0f, 0.0f, 0.0f});
+}
+
+TEST_F(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
+  engine::Bitmap checker(2, 1);
+  const std::array<std::uint8_t, 8> texels{255, 255, 255, 255, 0, 0, 255, 255};
+  std::copy(texels.begin(), texels.end(), checker.pixels());
+  checker.touch();
+  engine::DrawList2D overlay;
+  overlay.add({.min = {10, 20}, .max = {40, 60}, .colour = {1.0f, 1.0f, 0.0f, 1.0f}});
+  // A bitmap quad tinted half grey: its right half is the blue texel.
+  overlay.add({.min = {50, 100}, .max = {90, 140}, .colour = {0.5f, 0.5f, 0.5f, 1.0f}, .bitmap = &checker});
+  // Clipped to its left half.
+  overlay.add(
+      {.min = {0, 150}, .max = {60, 160}, .colour = {0.0f, 0.0f, 0.0f, 1.0f}, .clip = {0, 0, 30, 160}});
+  renderer_->setOverlay(&overlay);
+  const auto picture = draw();
+  expectColour(*picture, 25, 40, {1.0f, 1.0f, 0.0f});
+  EXPECT_LT(pixel(*picture, 9, 40).g, 0.9f) << "outside the quad the sky stays";
+  expectColour(*picture, 85, 120, {0.0f, 0.0f, 0.5f});
+  expectColour(*picture, 55, 120, {0.5f, 0.5f, 0.5f});
+  expectColour(*picture, 10, 155, {0.0f, 0.0f, 0.0f});
+  EXPECT_GT(pixel(*picture, 45, 155).r, 0.5f) << "beyond the clip the sky stays";
+  EXPECT_EQ(renderer_->stats().textureUploads, 1);
+
+  draw();
+  EXPECT_EQ(renderer_->stats().textureUploads, 0) << "an unchanged bitmap is not uploaded again";
+  checker.touch();
+  draw();
+  EXPECT_EQ(renderer_->stats().textureUploads, 1) << "a new version is";
+}
+
+}  // namespace
