@@ -1,11 +1,13 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <thread>
 
 #include "app/ContentValidator.h"
 #include "engine/assets/AssetLoader.h"
@@ -26,6 +28,10 @@
 #include "engine/input/ScriptedKeyboardProvider.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/tween/TweenManager.h"
@@ -43,7 +49,26 @@
 namespace Quorvex {
 
 namespace {
-constexpr glm::vec4 kSkyColour{0.55f, 0.72f, 0.92f, 1.0f};
+// The window opens, and screenshots are taken, at this portrait size.
+constexpr glm::ivec2 kWindowSize{576, 1248};
+
+// The renderer draws the UI's list over the 3D view, when the world has a UI.
+void attachOverlay(engine::World& world, engine::Renderer& renderer) {
+  if (const engine::UiSystem* ui = world.findSystem<engine::UiSystem>()) renderer.setOverlay(&ui->drawList());
+}
+
+// Sleeps until the next tick of a steady 60 Hz clock; a late frame restarts the clock.
+void pace(std::chrono::steady_clock::time_point& next) {
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(Application::kFrameDelta));
+  next += period;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next) {
+    std::this_thread::sleep_until(next);
+  } else if (now - next > period) {
+    next = now;
+  }
+}
 
 // Scripted taps find UI elements through the world's UI, when it has one.
 engine::ScriptedInput::Locator uiLocator(engine::World& world) {
@@ -164,7 +189,13 @@ int Application::run() {
         .flag("headless", options_.headless)
         .integer("seed", options_.seed)
         .str("content", options_.contentDir.string());
-    if (boot(world)) status = options_.headless ? runHeadless(world) : runWindow(world, input);
+    if (boot(world)) {
+      if (!options_.screenshotFile.empty()) {
+        status = runScreenshot(world);
+      } else {
+        status = options_.headless ? runHeadless(world) : runWindow(world, input);
+      }
+    }
     engine::Trace::event("app_quit").integer("status", status);
     world.quit();
     world.removeSystem(tweens);
@@ -186,24 +217,51 @@ int Application::runHeadless(engine::World& world) {
   return 0;
 }
 
+// Renders every frame offscreen at the window's size and writes the last one.
+int Application::runScreenshot(engine::World& world) {
+  std::string error;
+  std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::create(kWindowSize, error);
+  if (context == nullptr) {
+    err_ << "quorvex: cannot render without a window (" << error << ")\n";
+    return 1;
+  }
+  engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
+  engine::Renderer renderer;
+  attachOverlay(world, renderer);
+  world.addSystem(engine::FramePhase::Render, renderer);
+  const int status = runHeadless(world);
+  world.removeSystem(renderer);
+  const std::unique_ptr<engine::Bitmap> picture = engine::Screenshot::capture(kWindowSize);
+  if (!engine::Screenshot::writePng(*picture, options_.screenshotFile, error)) {
+    err_ << "quorvex: " << error << "\n";
+    return 1;
+  }
+  out_ << "quorvex: wrote " << options_.screenshotFile.string() << "\n";
+  return status;
+}
+
 int Application::runWindow(engine::World& world, engine::Input& input) {
   std::string error;
-  const glm::ivec2 size{engine::Screen::kDefaultWidth * 6 / 13, engine::Screen::kDefaultHeight * 6 / 13};
-  std::unique_ptr<engine::Window> window = engine::Window::open("Quorvex", size, error);
+  std::unique_ptr<engine::Window> window = engine::Window::open("Quorvex", kWindowSize, error);
   if (window == nullptr) {
     err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
     return 1;
   }
   engine::Haptics::enableControllers();
+  engine::Renderer renderer;
+  attachOverlay(world, renderer);
+  world.addSystem(engine::FramePhase::Render, renderer);
   int frames = 0;
+  auto next = std::chrono::steady_clock::now();
   while (window->pollEvents(input)) {
     const glm::ivec2 drawable = window->drawableSize();
     engine::Screen::setSize(drawable.x, drawable.y);
     world.step(kFrameDelta);
-    window->clear(kSkyColour);
     window->present();
+    pace(next);
     ++frames;
   }
+  world.removeSystem(renderer);
   engine::Haptics::disableControllers();
   printSummary(world, frames);
   return 0;

@@ -47,6 +47,7 @@ class Application {
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
   int runHeadless(engine::World& world);
   int runWindow(engine::World& world, engine::Input& input);
+  int runScreenshot(engine::World& world);
   void printSummary(const engine::World& world, int frames) const;
 
   LaunchOptions options_;

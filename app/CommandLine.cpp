@@ -100,6 +100,13 @@ std::optional<std::string> applyScript(std::string_view value, LaunchOptions& op
   return std::nullopt;
 }
 
+// A screenshot is taken of a headless run, drawn offscreen.
+std::optional<std::string> applyScreenshot(std::string_view value, LaunchOptions& options) {
+  options.screenshotFile = value;
+  options.headless = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> applyOffline(std::string_view /*value*/, LaunchOptions& options) {
   options.reachability = engine::Reachability::Mode::Offline;
   return std::nullopt;
@@ -123,6 +130,9 @@ constexpr std::array kFlags{
     Flag{"--content", "PATH", "folder of the game's content files (default: content/ of the source tree)",
          applyContent},
     Flag{"--script", "FILE", "play the input scripted in FILE", applyScript},
+    Flag{"--screenshot", "FILE",
+         "render without a window at 576 x 1248 and write the last of the --frames frames to FILE (PNG)",
+         applyScreenshot},
     Flag{"--offline", "", "play as if the network could not be reached (the offline notice shows)",
          applyOffline},
     Flag{"--online", "", "play as if the network could be reached, whatever the system says", applyOnline},

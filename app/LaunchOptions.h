@@ -18,6 +18,8 @@ struct LaunchOptions {
   std::filesystem::path dataDir{};     // where the preference store and reports live
   std::filesystem::path contentDir{};  // root of the game's content files
   std::filesystem::path scriptFile{};  // empty: no scripted input
+  // Render without a window and write the last frame to this PNG file; empty: no picture.
+  std::filesystem::path screenshotFile{};
   // Whether the network counts as reachable: asked of the system, or forced by --online / --offline.
   engine::Reachability::Mode reachability = engine::Reachability::Mode::Detect;
   // Check every content file, report its faults and exit instead of playing.
