@@ -15,14 +15,18 @@
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/player/UpgradesManager.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/I18nManager.h"
+#include "game/services/I18nText.h"
 #include "game/services/NoInternetManager.h"
+#include "game/services/OfflinePanel.h"
 #include "game/services/QXDataManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/RatingManager.h"
 #include "game/services/SettingManager.h"
+#include "game/services/SettingsPanel.h"
 #include "game/services/SoundElement.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundResourcesManager.h"
@@ -84,6 +88,10 @@ void RegisterGameComponents() {
   factory.registerType<Plumory::SettingManager>();
   factory.registerType<Plumory::NoInternetManager>();
   factory.registerType<Plumory::RatingManager>();
+  factory.registerType<Plumory::AdOverlay>();
+  factory.registerType<Plumory::SettingsPanel>();
+  factory.registerType<Plumory::OfflinePanel>();
+  factory.registerType<Plumory::I18nText>();
   factory.registerType<engine::AudioSource>();
   factory.registerType<engine::AudioListener>();
   factory.registerType<Plumory::SoundManager>();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/QXDataManager.h"
 #include "game/services/QXManager.h"
@@ -31,6 +32,7 @@ AdsManager::~AdsManager() = default;
 void AdsManager::Initialize(QXManager& services) {
   if (_network != nullptr) return;
   _services = &services;
+  _overlay = gameObject().getComponentInChildren<AdOverlay>(true);
   engine::World& w = *world();
   _network = std::make_unique<engine::SimulatedAdNetwork>(w, services.qxConfig.AdNetwork, w.random().next());
   engine::SimulatedAdNetwork& n = *_network;
@@ -42,6 +44,10 @@ void AdsManager::Initialize(QXManager& services) {
   n.onClosed.subscribe([this](AdFormat f) { OnClosed(f); });
   n.onDisplayFailed.subscribe([this](AdFormat f) { OnDisplayFailed(f); });
   n.initialize(services.qxConfig.MediationKey);
+}
+
+AdOverlay* AdsManager::overlay() const {
+  return _overlay.get();
 }
 
 // Consent first, then banners, interstitials and rewarded advertisements, in that order.
@@ -216,6 +222,7 @@ void AdsManager::OnDisplayed(AdFormat format) {
   const bool interstitial = format == AdFormat::Interstitial;
   (interstitial ? interstitialVisible : rewardedVisible) = true;
   CoverGame();
+  if (AdOverlay* shown = overlay()) shown->Open(*this, format);
   if (AnalyticsManager* analytics = _services->analyticsManager()) analytics->AdDisplayed(format);
   if (QXDataManager* data = _services->dataManager()) {
     data->Increment(interstitial ? QXDataManager::INTERSTITIALS_NB : QXDataManager::REWARDEDS_NB);
@@ -223,10 +230,15 @@ void AdsManager::OnDisplayed(AdFormat format) {
 }
 
 void AdsManager::OnRewarded(AdFormat format) {
-  if (format == AdFormat::Rewarded) _finishRewarded = true;
+  if (format != AdFormat::Rewarded) return;
+  _finishRewarded = true;
+  if (AdOverlay* shown = overlay()) shown->OnRewarded();
 }
 
 void AdsManager::OnClosed(AdFormat format) {
+  if (AdOverlay* shown = overlay(); shown != nullptr && format != AdFormat::Banner) {
+    shown->Close(format == AdFormat::Rewarded && _finishRewarded);
+  }
   switch (format) {
     case AdFormat::Interstitial:
       interstitialVisible = false;

@@ -11,6 +11,7 @@
 
 namespace Quorvex::Plumory {
 
+class AdOverlay;
 class QXManager;
 
 // Interstitial, rewarded and banner advertisements over the ad network, with the interstitial
@@ -67,8 +68,11 @@ class AdsManager : public QXBehaviour {
   bool IsInterstitialEnabled() const { return _isEnableInterstitial; }
   bool IsRewardedEnabled() const { return _isEnableRewarded; }
   bool IsBannerEnabled() const { return _isEnableBanner; }
-  // The ad network (its overlay is what the player sees); null before Initialize.
+  // The ad network; null before Initialize.
   engine::SimulatedAdNetwork* network() const { return _network.get(); }
+  // What the player sees of a showing advertisement (a child of this object); null when the
+  // services template has none.
+  AdOverlay* overlay() const;
 
   void update() override;
 
@@ -110,6 +114,7 @@ class AdsManager : public QXBehaviour {
   bool _interstitialPending = false;
   bool _rewardedPending = false;
   engine::Ref<QXManager> _services;
+  engine::Ref<AdOverlay> _overlay;
   std::unique_ptr<engine::SimulatedAdNetwork> _network;
 };
 

@@ -87,6 +87,7 @@ bool I18nManager::SetLanguage(std::string_view code) {
   _language = std::string(code);
   if (QXDataManager* data = _data.get()) data->SetLanguage(_language);
   engine::Trace::event("language").str("code", _language);
+  onLanguageChanged.invoke();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 
@@ -38,6 +39,9 @@ class I18nManager : public QXBehaviour {
   bool SetLanguage(std::string_view code);
   // Switches to the language after the current one, in the order of Languages().
   void NextLanguage();
+
+  // Raised after the current language changed, so that visible texts read their keys again.
+  engine::Event<> onLanguageChanged;
 
  private:
   using Table = std::map<std::string, std::string, std::less<>>;

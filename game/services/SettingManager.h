@@ -8,15 +8,19 @@
 namespace Quorvex::Plumory {
 
 class QXManager;
+class SettingsPanel;
 
 // The settings panel of the services: its visibility, which of its buttons exist, what they
 // show and what they do. The sound, music and vibration toggles exist only when the matching
 // switch of the configuration is on, the language button only when there is more than one
-// language table.
+// language table. What the player sees is the SettingsPanel below this object, when there is one.
+// Traced as "settings_panel" (shown or hidden), "settings_toggle" (the setting and its new state)
+// and "language_changed" (the codes before and after).
 class SettingManager : public QXBehaviour {
   ENGINE_COMPONENT(SettingManager)
 
  public:
+  // Finds the panel below this object and hands it this manager.
   void Initialize(QXManager& services);
 
   void Show();
@@ -47,7 +51,10 @@ class SettingManager : public QXBehaviour {
   void NextLanguage();
 
  private:
+  void RefreshPanel();
+
   engine::Ref<QXManager> _services;
+  engine::Ref<SettingsPanel> _panel;
   bool _visible = false;
 };
 

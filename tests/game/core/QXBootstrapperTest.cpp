@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/ComponentFactory.h"
 #include "engine/core/World.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -34,9 +35,12 @@ class QXBootstrapperTest : public ::testing::Test {
     Quorvex::RegisterGameComponents();
     QXBehaviour::ClearRegistry();
     engine::PreferenceStore::setCurrent(&store_);
+    // The services template places the templates of its panels, read from the content root.
+    engine::ContentRoot::set(QUORVEX_SOURCE_DIR "/content");
   }
   void TearDown() override {
     world_.quit();
+    engine::ContentRoot::set({});
     engine::PreferenceStore::setCurrent(nullptr);
     QXBehaviour::ClearRegistry();
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
