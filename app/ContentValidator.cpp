@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Trace.h"
@@ -75,6 +76,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   // Layers first: templates name them.
   PhysicsLayers layers;
   append(errors, layers.Load(contentRoot / PhysicsLayers::kFile));
+  append(errors, engine::MaterialLibrary::load(contentRoot / engine::MaterialLibrary::kFile).errors);
   append(errors, validateTemplates(contentRoot));
   append(errors, UpgradesManager::Validate(contentRoot));
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);
