@@ -144,7 +144,7 @@ class LineReader {
       return readPoint(action.from, "after 'tap'");
     }
     action.kind = InputScript::Kind::TapElement;
-    action.name = next()->text;
+    action.name = tokens_[at_++].text;
     if (action.name.empty()) return fail("expected an element name after 'tap', found \"\"");
     return true;
   }

@@ -48,19 +48,17 @@ class ScriptRig {
   void run(int frames) {
     for (int i = 0; i < frames; ++i) {
       world.step(delta_);
-      const std::string f = std::to_string(world.time().frameCount()) + ":";
-      const glm::vec2 p = input.fingerPosition();
-      const std::string at = " " + number(p.x) + "," + number(p.y);
-      if (input.fingerDown()) log.push_back(f + "down" + at);
-      if (input.fingerUp()) log.push_back(f + "up" + at);
-      if (input.fingerHeld() && !input.fingerDown()) log.push_back(f + "held" + at);
-      if (input.getKeyDown("K")) log.push_back(f + "K");
+      if (input.fingerDown()) note("down", true);
+      if (input.fingerUp()) note("up", true);
+      if (input.fingerHeld() && !input.fingerDown()) note("held", true);
+      if (input.getKeyDown("K")) note("K", false);
     }
   }
-  static std::string number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+  void note(const char* what, bool withPosition) {
+    std::ostringstream line;
+    line << world.time().frameCount() << ":" << what;
+    if (withPosition) line << " " << input.fingerPosition().x << "," << input.fingerPosition().y;
+    log.push_back(line.str());
   }
 
   engine::World world;
