@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <glm/vec3.hpp>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -139,7 +140,7 @@ std::unique_ptr<Bitmap> paintRecipe(EntryReader& reader, const std::string& reci
   } else if (recipe == "gradient") {
     reader.allowOnly({"recipe", "size", "border", "from", "to", "direction"});
   } else if (recipe == "sign") {
-    reader.allowOnly({"recipe", "size", "border", "color", "radius", "pictogram", "pictogramColor"});
+    reader.allowOnly({"recipe", "size", "border", "color", "radius", "pictogram", "pictogramColor", "pips"});
   } else {
     reader.fault("recipe", "expected roundedRect, circle, ring, gradient or sign, found \"" + recipe + "\"");
     return nullptr;
@@ -165,14 +166,16 @@ std::unique_ptr<Bitmap> paintRecipe(EntryReader& reader, const std::string& reci
   } else {
     painter.roundedRect(reader.number("radius", 0.0f, 0.0f, float(kMaxSide)), colour);
     const std::string pictogram = reader.text("pictogram");
+    const glm::vec4 ink = reader.vector<4>("pictogramColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.4f), 0.0f, 1.0f);
     if (!pictogram.empty() && !SpritePainter::isPictogram(pictogram)) {
       reader.fault(
           "pictogram",
           "expected triangle, pillars, ring, diamond, star, cross or crescent, found \"" + pictogram + "\"");
     } else if (!pictogram.empty()) {
-      painter.pictogram(pictogram,
-                        reader.vector<4>("pictogramColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.4f), 0.0f, 1.0f));
+      painter.pictogram(pictogram, ink);
     }
+    // Level dots in the pictogram's colour, opaque.
+    painter.pips(static_cast<int>(reader.number("pips", 0.0f, 0.0f, 5.0f)), glm::vec4(glm::vec3(ink), 1.0f));
   }
   return bitmap;
 }

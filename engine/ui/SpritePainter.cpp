@@ -104,6 +104,17 @@ void SpritePainter::gradient(const glm::vec4& from, const glm::vec4& to, bool ve
   bitmap_.touch();
 }
 
+void SpritePainter::pips(int count, const glm::vec4& colour) {
+  const glm::vec2 size(float(bitmap_.width()), float(bitmap_.height()));
+  const float radius = std::min(size.x, size.y) * 0.06f;
+  const float spacing = radius * 3.0f;
+  const float y = size.y - radius * 2.2f;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec2 centre{size.x * 0.5f + (float(i) - float(count - 1) * 0.5f) * spacing, y};
+    fill(colour, [&](glm::vec2 p) { return glm::length(p - centre) - radius; });
+  }
+}
+
 bool SpritePainter::isPictogram(std::string_view name) {
   return std::find(kPictograms.begin(), kPictograms.end(), name) != kPictograms.end();
 }

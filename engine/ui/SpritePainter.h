@@ -23,6 +23,8 @@ class SpritePainter {
   // unknown name. Names: triangle, pillars, ring, diamond, star, cross, crescent.
   bool pictogram(std::string_view name, const glm::vec4& colour);
   static bool isPictogram(std::string_view name);
+  // `count` dots in a row along the bottom (a level shown by number, not by colour).
+  void pips(int count, const glm::vec4& colour);
 
  private:
   // Blends `colour` over the bitmap wherever the signed distance (texels, negative inside) of

@@ -114,9 +114,12 @@ void UiSystem::track(World& world, glm::vec2 position) {
       pressedButton_ = nullptr;
     }
   }
-  if (dragging_ && scroll != nullptr)
+  // The first drag step carries the whole movement since the press, so the content stays under
+  // the finger.
+  if (dragging_ && scroll != nullptr) {
     scroll->scrollBy(alongAxes(*scroll, position - lastPosition_) * unitsPerPixel(*scroll));
-  lastPosition_ = position;
+    lastPosition_ = position;
+  }
   if (Button* button = pressedButton_.get()) button->pressed_ = buttonAt(world, position) == button;
 }
 
