@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 #include <initializer_list>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
@@ -88,6 +89,45 @@ const char* assetKindName(AssetKind kind) {
       return "a material";
   }
   return "an asset";
+}
+
+// The sprite names of the content folder's sprite library (the member names of its "sprites"
+// object), read again when the content root or the file changes. Empty when the file is missing
+// or unreadable; the sprite library itself reports what is wrong inside it.
+class SpriteNames {
+ public:
+  static constexpr std::string_view kFile = "Sprites/Sprites.json";
+
+  bool contains(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    refresh();
+    return names_.contains(name);
+  }
+
+ private:
+  void refresh() {
+    const std::filesystem::path file = ContentRoot::resolve(kFile);
+    std::error_code ec;
+    const auto stamp = std::filesystem::last_write_time(file, ec);
+    if (file == file_ && !ec && stamp == stamp_) return;
+    file_ = file;
+    stamp_ = ec ? std::filesystem::file_time_type{} : stamp;
+    names_.clear();
+    std::ifstream in(file);
+    const Json document = in ? Json::parse(in, nullptr, false) : Json();
+    if (!document.is_object() || !document.contains("sprites") || !document["sprites"].is_object()) return;
+    for (const auto& [key, value] : document["sprites"].items()) names_.insert(key);
+  }
+
+  std::mutex mutex_;
+  std::filesystem::path file_;
+  std::filesystem::file_time_type stamp_{};
+  std::unordered_set<std::string> names_;
+};
+
+SpriteNames& spriteNames() {
+  static SpriteNames names;
+  return names;
 }
 
 // Builds a Template from a parsed document and collects every fault on the way. Objects and
@@ -203,7 +243,7 @@ class TemplateReader {
   // name out; every other object is a child and named.
   void readObject(const Json& node, const std::string& path, GameObject* parent,
                   const std::string& parentPath, const std::string* rootName = nullptr);
-  void readInstance(const Json& node, const std::string& path, GameObject& parent);
+  void readInstance(const Json& node, const std::string& path, GameObject& parent, const std::string& parentPath);
   bool loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
                             Json& document);
   void applyOverrides(const Json& overrides, const std::string& path, int scope);
@@ -384,7 +424,7 @@ bool TemplateReader::readName(const Json& node, const std::string& path, std::st
 void TemplateReader::readObject(const Json& node, const std::string& path, GameObject* parent,
                                 const std::string& parentPath, const std::string* rootName) {
   if (!node.is_object()) return expected(path, "an object", node);
-  if (rootName == nullptr && node.contains("instance")) return readInstance(node, path, *parent);
+  if (rootName == nullptr && node.contains("instance")) return readInstance(node, path, *parent, parentPath);
   checkKeys(node, path,
             {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"});
 
@@ -546,6 +586,10 @@ void TemplateReader::resolveAsset(AssetRef& value, AssetKind kind, const std::st
     relative = Resources::templatePath(value.name);
   } else if (kind == AssetKind::AudioClip) {
     relative = "Sounds/Effects/" + value.name + ".wav";
+  } else if (kind == AssetKind::Sprite) {
+    if (spriteNames().contains(value.name)) return;
+    return fault(path, "expected the name of a sprite; " + inQuotes(value.name) + " is not in " +
+                           inQuotes(SpriteNames::kFile) + " of the content folder");
   } else {
     return;
   }
@@ -585,8 +629,10 @@ void TemplateReader::readComponentFields(Component& component, const Json& field
 
 // A placed instance of another template: its hierarchy is read from its own file into this one,
 // under `parent`, then renamed, posed and given its field overrides. Faults inside the placed file
-// name that file; its references name paths of its own hierarchy.
-void TemplateReader::readInstance(const Json& node, const std::string& path, GameObject& parent) {
+// name that file; its references name paths of its own hierarchy. The placing template reaches
+// the placed objects by their paths through the placed root.
+void TemplateReader::readInstance(const Json& node, const std::string& path, GameObject& parent,
+                                  const std::string& parentPath) {
   checkKeys(node, path, {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
   std::string name;
   if (!read(node["instance"], member(path, "instance"), name)) return;
@@ -619,6 +665,11 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
   readObjectProperties(node, path, placed);
   if (const auto it = node.find("overrides"); it != node.end()) {
     applyOverrides(*it, member(path, "overrides"), placedScope);
+  }
+  const std::string placedPath = parentPath.empty() ? placed.name() : parentPath + '/' + placed.name();
+  Scope& outer = scopes_[static_cast<std::size_t>(scope_)];
+  for (const auto& [inner, object] : scopes_[static_cast<std::size_t>(placedScope)]) {
+    outer.emplace(inner == "." ? placedPath : placedPath + '/' + inner, object);
   }
   documents_.push_back(std::move(document));
 }

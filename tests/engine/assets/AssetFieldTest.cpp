@@ -39,6 +39,8 @@ class AssetFieldTest : public ::testing::Test {
     content_.writeTemplate("Templates/FireBall0.json", "FireBall0");
     content_.writeTemplate("Skills/Packs/Swords.json", "Swords");
     content_.writeWav("Sounds/Effects/Whoosh.wav", 20);
+    content_.write("Sprites/Sprites.json",
+                   R"({ "sprites": { "Icons/FireBall0": { "recipe": "circle", "size": [8, 8] } } })");
   }
 
   TemplateLoader::Result load(const std::string& fields) const {
