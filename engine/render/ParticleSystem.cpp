@@ -111,9 +111,10 @@ void ParticleSystem::advanceCycle(float dt) {
     playing_ = false;
     return;
   }
-  cycleTime_ = 0.0f;
+  // The next cycle keeps the time that ran past the end of this one.
+  cycleTime_ = duration > 0.0f ? std::fmod(cycleTime_ - duration, duration) : 0.0f;
   for (std::size_t i = 0; i < burstTimes.size() && i < burstCounts.size(); ++i) {
-    if (burstTimes[i] <= 0.0f) emit(burstCounts[i]);
+    if (burstTimes[i] <= cycleTime_) emit(burstCounts[i]);
   }
 }
 
