@@ -185,6 +185,10 @@ int Application::run() {
     if (script_) scripted.emplace(world, input, std::move(*script_), uiLocator(world));
     world.addSystem(engine::FramePhase::Input, input);
     engine::GestureService gestures(world, input);
+    // The UI reads this frame's finger after the input, and fills its list before the renderer.
+    engine::UiSystem ui;
+    world.addSystem(engine::FramePhase::Input, ui);
+    world.addSystem(engine::FramePhase::Render, ui);
     engine::Trace::event("app_start")
         .flag("headless", options_.headless)
         .integer("seed", options_.seed)
@@ -198,6 +202,7 @@ int Application::run() {
     }
     engine::Trace::event("app_quit").integer("status", status);
     world.quit();
+    world.removeSystem(ui);
     world.removeSystem(tweens);
     world.removeSystem(input);
   }
