@@ -7,7 +7,7 @@
 #include "game/core/DataManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/AMenu.h"
+#include "game/ui/CoinDisplay.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 
@@ -40,15 +40,16 @@ void Game::start() {
 }
 
 void Game::reflect(engine::FieldVisitor& v) {
-  v.field("menuHome", menuHome, "AMenu");
-  v.field("menuGame", menuGame, "AMenu");
-  v.field("menuLose", menuLose, "AMenu");
-  v.field("menuWin", menuWin, "AMenu");
+  v.field("menuHome", menuHome, "MenuHome");
+  v.field("menuGame", menuGame, "MenuGame");
+  v.field("menuLose", menuLose, "MenuLose");
+  v.field("menuWin", menuWin, "MenuWin");
   v.field("menuSkins", menuSkins, "AMenu");
   v.field("menuUpgrade", menuUpgrade, "AMenu");
-  v.field("menuChest", menuChest, "AMenu");
-  v.field("menuLoading", menuLoading, "AMenu");
+  v.field("menuChest", menuChest, "MenuChest");
+  v.field("menuLoading", menuLoading, "MenuLoading");
   v.field("trash", trash, "Transform");
+  v.field("bonusManager", bonusManager, "BonusManager");
 }
 
 Map* Game::map() const {
@@ -63,25 +64,27 @@ void Game::setState(States value) {
   switch (value) {
     case States::Home:
       HideAllMenus();
-      Show(menuHome);
+      Show(menuHome.get());
       Reset();
       break;
     case States::Playing:
       qxManager()->OnGameStarted(dataManager()->GetLevel());
       HideAllMenus();
-      Show(menuGame);
+      Show(menuGame.get());
+      if (MenuGame* overlay = menuGame.get(); overlay != nullptr && overlay->coinDisplay.get() != nullptr)
+        overlay->coinDisplay->DisplayCoins();
       break;
     case States::Lose:
       ++_multiLose;
       qxManager()->OnGameFinished(false, 0.0f);
       HideAllMenus();
-      Show(menuLose);
+      Show(menuLose.get());
       PlayEffect("Lose");
       break;
     case States::Win:
       game()->Next(false);
       HideAllMenus();
-      Show(menuWin);
+      Show(menuWin.get());
       PlayEffect("Win");
       break;
     case States::None:
@@ -116,19 +119,21 @@ void Game::Reset() {
 void Game::OnMapLoaded(Map* loaded) {
   _map = loaded;
   if (AMenu* loading = menuLoading.get()) loading->Hide();
+  if (MenuHome* home = menuHome.get()) home->Init();
   _canDestroyMap = true;
   engine::Trace::event("map_loaded").str("name", loaded != nullptr ? loaded->name() : "");
 }
 
 void Game::HideAllMenus() {
-  for (const engine::Ref<AMenu>* menu :
-       {&menuHome, &menuGame, &menuLose, &menuWin, &menuSkins, &menuUpgrade, &menuChest}) {
-    if (AMenu* m = menu->get()) m->Hide();
+  for (AMenu* menu : {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
+                      static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
+                      menuSkins.get(), menuUpgrade.get(), static_cast<AMenu*>(menuChest.get())}) {
+    if (menu != nullptr) menu->Hide();
   }
 }
 
-void Game::Show(const engine::Ref<AMenu>& menu) {
-  if (AMenu* m = menu.get()) m->Display();
+void Game::Show(AMenu* menu) {
+  if (menu != nullptr) menu->Display();
 }
 
 void Game::PlayEffect(const char* sound) {

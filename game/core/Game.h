@@ -6,10 +6,17 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/core/QXBehaviour.h"
+#include "game/ui/AMenu.h"
+#include "game/ui/BonusManager.h"
+#include "game/ui/MenuChest.h"
+#include "game/ui/MenuGame.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLoading.h"
+#include "game/ui/MenuLose.h"
+#include "game/ui/MenuWin.h"
 
 namespace Quorvex {
 
-class AMenu;
 class Map;
 
 // The game state machine: which phase the game is in, the menus of each phase, the level reload
@@ -21,14 +28,16 @@ class Game : public QXBehaviour {
   enum class States { None = 0, Home = 1, Playing = 2, Lose = 3, Win = 4 };
   static std::string_view StateName(States state);
 
-  engine::Ref<AMenu> menuHome;
-  engine::Ref<AMenu> menuGame;
-  engine::Ref<AMenu> menuLose;
-  engine::Ref<AMenu> menuWin;
+  engine::Ref<MenuHome> menuHome;
+  engine::Ref<MenuGame> menuGame;
+  engine::Ref<MenuLose> menuLose;
+  engine::Ref<MenuWin> menuWin;
   engine::Ref<AMenu> menuSkins;
   engine::Ref<AMenu> menuUpgrade;
-  engine::Ref<AMenu> menuChest;
-  engine::Ref<AMenu> menuLoading;
+  engine::Ref<MenuChest> menuChest;
+  engine::Ref<MenuLoading> menuLoading;
+  // The one-level bonuses the player holds.
+  engine::Ref<BonusManager> bonusManager;
   // Parent of everything spawned during a level; emptied on every reload.
   engine::Ref<engine::Transform> trash;
   // Raised on every real change of state, with the new state, before its effects.
@@ -53,7 +62,7 @@ class Game : public QXBehaviour {
 
  private:
   void OnMapLoaded(Map* loaded);
-  static void Show(const engine::Ref<AMenu>& menu);
+  static void Show(AMenu* menu);
   static void PlayEffect(const char* sound);
 
   States _state = States::None;

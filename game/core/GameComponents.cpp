@@ -32,6 +32,16 @@
 #include "game/services/SoundResourcesManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/ui/AMenu.h"
+#include "game/ui/BonusActivation.h"
+#include "game/ui/BonusManager.h"
+#include "game/ui/Bonuses.h"
+#include "game/ui/CoinDisplay.h"
+#include "game/ui/MenuChest.h"
+#include "game/ui/MenuGame.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLoading.h"
+#include "game/ui/MenuLose.h"
+#include "game/ui/MenuWin.h"
 #include "game/ui/UltimatePackIcons.h"
 #include "game/world/ActivateRandomElement.h"
 #include "game/world/DeactivateCollider.h"
@@ -58,6 +68,16 @@ void RegisterGameComponents() {
   engine::registerUiComponents(factory);
   factory.registerType<Game>();
   factory.registerType<AMenu>();
+  factory.registerType<MenuHome>();
+  factory.registerType<MenuGame>();
+  factory.registerType<MenuLose>();
+  factory.registerType<MenuWin>();
+  factory.registerType<MenuChest>();
+  factory.registerType<MenuLoading>();
+  factory.registerType<CoinDisplay>();
+  factory.registerType<BonusManager>();
+  factory.registerType<Bonuses>();
+  factory.registerType<BonusActivation>();
   factory.registerType<Map>();
   factory.registerType<Step>();
   factory.registerType<GenerateEnemy>();

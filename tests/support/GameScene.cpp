@@ -3,17 +3,33 @@
 #include "engine/core/World.h"
 #include "game/core/Game.h"
 #include "game/ui/AMenu.h"
+#include "game/ui/MenuChest.h"
+#include "game/ui/MenuGame.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuLoading.h"
+#include "game/ui/MenuLose.h"
+#include "game/ui/MenuWin.h"
 
 namespace QuorvexTest {
+
+namespace {
+template <class T>
+T& AddMenu(engine::World& world, engine::GameObject& root, const char* name) {
+  return world.createGameObject(name, &root.transform()).addComponent<T>();
+}
+}  // namespace
 
 Quorvex::Game& AddGameWithMenus(engine::World& world) {
   engine::GameObject& root = world.createGameObject("Game");
   Quorvex::Game& game = root.addComponent<Quorvex::Game>();
-  for (engine::Ref<Quorvex::AMenu>* slot :
-       {&game.menuHome, &game.menuGame, &game.menuLose, &game.menuWin, &game.menuSkins, &game.menuUpgrade,
-        &game.menuChest, &game.menuLoading}) {
-    *slot = &world.createGameObject("Menu", &root.transform()).addComponent<Quorvex::AMenu>();
-  }
+  game.menuHome = &AddMenu<Quorvex::MenuHome>(world, root, "MenuHome");
+  game.menuGame = &AddMenu<Quorvex::MenuGame>(world, root, "MenuGame");
+  game.menuLose = &AddMenu<Quorvex::MenuLose>(world, root, "MenuLose");
+  game.menuWin = &AddMenu<Quorvex::MenuWin>(world, root, "MenuWin");
+  game.menuSkins = &AddMenu<Quorvex::AMenu>(world, root, "MenuSkins");
+  game.menuUpgrade = &AddMenu<Quorvex::AMenu>(world, root, "MenuUpgrade");
+  game.menuChest = &AddMenu<Quorvex::MenuChest>(world, root, "MenuChest");
+  game.menuLoading = &AddMenu<Quorvex::MenuLoading>(world, root, "MenuLoading");
   game.trash = &world.createGameObject("Trash", &root.transform()).transform();
   return game;
 }
