@@ -5,8 +5,10 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "game/core/DataManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
+#include "game/ui/CoinDisplay.h"
 #include "game/world/Step.h"
 
 namespace Quorvex {
@@ -31,6 +33,7 @@ void Map::awake() {
 }
 
 void Map::start() {
+  ShowMenuGame();
   Player* ninja = player();
   if (ninja == nullptr) return;
   ninja->transform().setPosition(kPlayerStart);
@@ -55,6 +58,16 @@ void Map::Game_onStateChanged(Game::States state) {
   if (state != Game::States::Playing) return;
   _runningStep = gameObject().getComponentInChildren<Step>();
   if (Step* step = _runningStep.get()) step->ActivateEnemies();
+}
+
+void Map::ShowMenuGame() const {
+  Game* g = game();
+  MenuGame* overlay = g != nullptr ? g->menuGame.get() : nullptr;
+  if (overlay == nullptr) return;
+  const DataManager* data = dataManager();
+  if (engine::Transform* finger = overlay->fingerTuto.get())
+    finger->gameObject().setActive(data != nullptr && data->GetLevel() == 2);
+  if (CoinDisplay* coins = overlay->coinDisplay.get()) coins->DisplayCoins();
 }
 
 std::vector<Step*> Map::ActiveSteps() const {

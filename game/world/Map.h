@@ -42,6 +42,8 @@ class Map : public QXBehaviour {
 
  private:
   void Game_onStateChanged(Game::States state);
+  // The tutorial finger on level 2 only, and the in-game coins as stored.
+  void ShowMenuGame() const;
   std::vector<Step*> ActiveSteps() const;
 
   int _actualStep = 0;
