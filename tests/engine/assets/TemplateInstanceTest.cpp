@@ -102,6 +102,22 @@ TEST_F(TemplateInstanceTest, PlacedTemplatesMayPlaceOthers) {
   EXPECT_EQ(left.getComponent<Walker>()->head.get(), &child(left, "Body/Head"));
 }
 
+TEST_F(TemplateInstanceTest, ThePlacingTemplateReachesPlacedObjectsByTheirPaths) {
+  content_.write("Templates/Holder.json", R"({ "root": { "components": [
+    { "type": "Walker", "fields": { "head": "Squad/Left/Body/Head" } } ], "children": [
+    { "name": "Squad", "children": [ { "instance": "Enemy", "name": "Left" } ] } ] } })");
+  const TemplateLoader::Result result = load(R"({ "root": { "children": [
+    { "name": "Boss", "components": [ { "type": "Walker", "fields": { "head": "Enemies/Big" } } ] },
+    { "name": "Enemies", "children": [ { "instance": "Enemy", "name": "Big" } ] },
+    { "instance": "Holder" } ] } })");
+  ASSERT_TRUE(result.ok()) << result.errors.front().toString();
+  const GameObject& level = result.value->root();
+  EXPECT_EQ(child(level, "Boss").getComponent<Walker>()->head.get(), &child(level, "Enemies/Big"));
+  const GameObject& holder = child(level, "Holder");
+  EXPECT_EQ(holder.getComponent<Walker>()->head.get(), &child(holder, "Squad/Left/Body/Head"))
+      << "a placed template reaches into the templates it places";
+}
+
 struct InstanceFault {
   const char* name;
   const char* placement;  // one child entry of the level's root
