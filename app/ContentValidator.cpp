@@ -8,6 +8,7 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/I18nManager.h"
@@ -77,6 +78,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   PhysicsLayers layers;
   append(errors, layers.Load(contentRoot / PhysicsLayers::kFile));
   append(errors, engine::MaterialLibrary::load(contentRoot / engine::MaterialLibrary::kFile).errors);
+  append(errors, engine::SpriteLibrary::check(contentRoot / engine::SpriteLibrary::kFile));
   append(errors, validateTemplates(contentRoot));
   append(errors, UpgradesManager::Validate(contentRoot));
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);

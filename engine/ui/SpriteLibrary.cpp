@@ -6,7 +6,10 @@
 #include <fstream>
 #include <glm/vec3.hpp>
 #include <initializer_list>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Log.h"
@@ -20,10 +23,17 @@ using Json = nlohmann::json;
 
 constexpr int kMaxSide = 2048;
 
+// A number as content writes it: 1, 0.5, 2048.
+std::string plain(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
 // Reads one sprite entry, collecting faults with the JSON path of each value.
 class EntryReader {
  public:
-  EntryReader(std::string file, std::string path, const Json& entry, std::vector<std::string>& faults)
+  EntryReader(std::string file, std::string path, const Json& entry, std::vector<ContentError>& faults)
       : file_(std::move(file)), path_(std::move(path)), entry_(entry), faults_(faults) {}
 
   bool ok() const { return ok_; }
@@ -31,7 +41,7 @@ class EntryReader {
   void fault(std::string_view key, std::string_view message) {
     std::string where = path_;
     if (!key.empty()) where += "/" + std::string(key);
-    faults_.push_back(file_ + ": " + where + ": " + std::string(message));
+    faults_.push_back(ContentError{file_, where, std::string(message), 0, 0});
     ok_ = false;
   }
 
@@ -46,8 +56,7 @@ class EntryReader {
     const auto it = entry_.find(key);
     if (it == entry_.end()) return fallback;
     if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
-      fault(key, "expected a number from " + std::to_string(min) + " to " + std::to_string(max) + ", found " +
-                     it->dump());
+      fault(key, "expected a number from " + plain(min) + " to " + plain(max) + ", found " + it->dump());
       return fallback;
     }
     return it->get<float>();
@@ -74,8 +83,8 @@ class EntryReader {
       if (good) out[i] = v.get<float>();
     }
     if (!good) {
-      fault(key, "expected " + std::to_string(N) + " numbers from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", found " + it->dump());
+      fault(key, "expected " + std::to_string(N) + " numbers from " + plain(min) + " to " + plain(max) +
+                     ", found " + it->dump());
       return fallback;
     }
     return out;
@@ -93,7 +102,7 @@ class EntryReader {
   std::string file_;
   std::string path_;
   const Json& entry_;
-  std::vector<std::string>& faults_;
+  std::vector<ContentError>& faults_;
   bool ok_ = true;
 };
 
@@ -129,7 +138,9 @@ std::unique_ptr<Bitmap> loadPng(const std::filesystem::path& path, std::string& 
   return bitmap;
 }
 
-std::unique_ptr<Bitmap> paintRecipe(EntryReader& reader, const std::string& recipe) {
+// Reads a recipe's values (so every fault shows at load) and returns how to paint it, which
+// happens when the sprite is first asked for.
+std::optional<SpriteLibrary::Recipe> readRecipe(EntryReader& reader, const std::string& recipe) {
   const glm::vec4 white(1.0f);
   if (recipe == "roundedRect") {
     reader.allowOnly({"recipe", "size", "border", "color", "radius"});
@@ -143,41 +154,47 @@ std::unique_ptr<Bitmap> paintRecipe(EntryReader& reader, const std::string& reci
     reader.allowOnly({"recipe", "size", "border", "color", "radius", "pictogram", "pictogramColor", "pips"});
   } else {
     reader.fault("recipe", "expected roundedRect, circle, ring, gradient or sign, found \"" + recipe + "\"");
-    return nullptr;
+    return std::nullopt;
   }
-  const glm::ivec2 size = reader.size();
-  auto bitmap = std::make_unique<Bitmap>(size.x, size.y);
-  SpritePainter painter(*bitmap);
+  SpriteLibrary::Recipe out;
+  out.size = reader.size();
   const glm::vec4 colour = reader.vector<4>("color", white, 0.0f, 1.0f);
   if (recipe == "roundedRect") {
-    painter.roundedRect(reader.number("radius", 0.0f, 0.0f, float(kMaxSide)), colour);
+    const float radius = reader.number("radius", 0.0f, 0.0f, float(kMaxSide));
+    out.paint = [=](SpritePainter& painter) { painter.roundedRect(radius, colour); };
   } else if (recipe == "circle") {
-    painter.circle(colour);
+    out.paint = [=](SpritePainter& painter) { painter.circle(colour); };
   } else if (recipe == "ring") {
-    painter.ring(reader.number("thickness", float(std::min(size.x, size.y)) * 0.1f, 1.0f, float(kMaxSide)),
-                 colour);
+    const float thickness =
+        reader.number("thickness", float(std::min(out.size.x, out.size.y)) * 0.1f, 1.0f, float(kMaxSide));
+    out.paint = [=](SpritePainter& painter) { painter.ring(thickness, colour); };
   } else if (recipe == "gradient") {
     const std::string direction = reader.text("direction");
     if (direction != "vertical" && direction != "horizontal" && !direction.empty()) {
       reader.fault("direction", "expected \"vertical\" or \"horizontal\", found \"" + direction + "\"");
     }
-    painter.gradient(reader.vector<4>("from", white, 0.0f, 1.0f), reader.vector<4>("to", white, 0.0f, 1.0f),
-                     direction != "horizontal");
+    const glm::vec4 from = reader.vector<4>("from", white, 0.0f, 1.0f);
+    const glm::vec4 to = reader.vector<4>("to", white, 0.0f, 1.0f);
+    const bool vertical = direction != "horizontal";
+    out.paint = [=](SpritePainter& painter) { painter.gradient(from, to, vertical); };
   } else {
-    painter.roundedRect(reader.number("radius", 0.0f, 0.0f, float(kMaxSide)), colour);
+    const float radius = reader.number("radius", 0.0f, 0.0f, float(kMaxSide));
     const std::string pictogram = reader.text("pictogram");
     const glm::vec4 ink = reader.vector<4>("pictogramColor", glm::vec4(1.0f, 1.0f, 1.0f, 0.4f), 0.0f, 1.0f);
+    const int pips = static_cast<int>(reader.number("pips", 0.0f, 0.0f, 5.0f));
     if (!pictogram.empty() && !SpritePainter::isPictogram(pictogram)) {
       reader.fault(
           "pictogram",
           "expected triangle, pillars, ring, diamond, star, cross or crescent, found \"" + pictogram + "\"");
-    } else if (!pictogram.empty()) {
-      painter.pictogram(pictogram, ink);
     }
-    // Level dots in the pictogram's colour, opaque.
-    painter.pips(static_cast<int>(reader.number("pips", 0.0f, 0.0f, 5.0f)), glm::vec4(glm::vec3(ink), 1.0f));
+    out.paint = [=](SpritePainter& painter) {
+      painter.roundedRect(radius, colour);
+      painter.pictogram(pictogram, ink);
+      // Level dots in the pictogram's colour, opaque.
+      painter.pips(pips, glm::vec4(glm::vec3(ink), 1.0f));
+    };
   }
-  return bitmap;
+  return out;
 }
 
 }  // namespace
@@ -191,13 +208,21 @@ void SpriteLibrary::refreshForContentRoot() {
   if (loadedOnce_ && loadedRoot_ == ContentRoot::path()) return;
   loadedRoot_ = ContentRoot::path();
   load(ContentRoot::resolve(kFile));
-  for (const std::string& fault : faults_) Log::error("sprites: " + fault);
+  for (const ContentError& fault : faults_) Log::error("sprites: " + fault.toString());
 }
 
 const Sprite* SpriteLibrary::find(std::string_view name) {
   refreshForContentRoot();
   const auto it = sprites_.find(name);
-  return it != sprites_.end() ? &it->second : nullptr;
+  if (it == sprites_.end()) return nullptr;
+  if (it->second.sprite.bitmap == nullptr) {
+    Recipe& recipe = it->second.recipe;
+    it->second.sprite.bitmap = std::make_unique<Bitmap>(recipe.size.x, recipe.size.y);
+    SpritePainter painter(*it->second.sprite.bitmap);
+    recipe.paint(painter);
+    recipe.paint = nullptr;
+  }
+  return &it->second.sprite;
 }
 
 std::uint64_t SpriteLibrary::generation() {
@@ -205,7 +230,13 @@ std::uint64_t SpriteLibrary::generation() {
   return generation_;
 }
 
-const std::vector<std::string>& SpriteLibrary::faults() {
+std::vector<ContentError> SpriteLibrary::check(const std::filesystem::path& file) {
+  SpriteLibrary library;
+  library.load(file);
+  return library.faults_;
+}
+
+const std::vector<ContentError>& SpriteLibrary::faults() {
   refreshForContentRoot();
   return faults_;
 }
@@ -216,19 +247,22 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
   sprites_.clear();
   faults_.clear();
   const std::string fileName = file.string();
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    faults_.push_back(fileName + ": cannot open the sprite library");
+    faults_.push_back(ContentError{fileName, "", "cannot open the sprite library", 0, 0});
     return;
   }
-  Json document = Json::parse(in, nullptr, false);
-  if (document.is_discarded()) {
-    faults_.push_back(fileName + ": not valid JSON");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    faults_.push_back(ContentError::syntax(fileName, text, error.byte, error.what()));
     return;
   }
   const auto list = document.is_object() ? document.find("sprites") : document.end();
   if (list == document.end() || !list->is_object()) {
-    faults_.push_back(fileName + ": /sprites: expected an object of sprites by name");
+    faults_.push_back(ContentError{fileName, "/sprites", "expected an object of sprites by name", 0, 0});
     return;
   }
   for (const auto& [name, entry] : list->items()) {
@@ -239,6 +273,7 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
       continue;
     }
     std::unique_ptr<Bitmap> bitmap;
+    std::optional<Recipe> recipe;
     if (entry.contains("png")) {
       reader.allowOnly({"png", "border"});
       const std::string png = reader.text("png");
@@ -246,17 +281,20 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
       if (!png.empty()) bitmap = loadPng(file.parent_path() / png, error);
       if (!png.empty() && bitmap == nullptr) reader.fault("png", error);
     } else if (entry.contains("recipe")) {
-      bitmap = paintRecipe(reader, reader.text("recipe"));
+      recipe = readRecipe(reader, reader.text("recipe"));
     } else {
       reader.fault("", "expected a \"recipe\" or a \"png\"");
     }
+    if (bitmap == nullptr && !recipe) continue;
+    const glm::ivec2 size = bitmap != nullptr ? glm::ivec2(bitmap->width(), bitmap->height()) : recipe->size;
     const glm::vec4 border = reader.vector<4>("border", glm::vec4(0.0f), 0.0f, float(kMaxSide));
-    if (bitmap != nullptr &&
-        (border.x + border.z > float(bitmap->width()) || border.y + border.w > float(bitmap->height()))) {
+    if (border.x + border.z > float(size.x) || border.y + border.w > float(size.y)) {
       reader.fault("border", "the border is wider than the sprite");
     }
-    if (!reader.ok() || bitmap == nullptr) continue;
-    sprites_.emplace(name, Sprite{name, std::move(bitmap), border});
+    if (!reader.ok()) continue;
+    Entry& stored = sprites_[name];
+    stored.sprite = Sprite{name, std::move(bitmap), border};
+    if (recipe) stored.recipe = std::move(*recipe);
   }
 }
 

@@ -68,7 +68,7 @@ TEST(SpriteLibraryTest, RecipesAndPngFilesBecomeSpritesByName) {
     "Fade": { "recipe": "gradient", "size": [1, 11], "from": [1, 1, 1, 1], "to": [0, 0, 0, 0], "direction": "vertical" },
     "Tiny": { "png": "Tiny.png" } } })");
   SpriteLibrary& library = SpriteLibrary::instance();
-  EXPECT_TRUE(library.faults().empty()) << library.faults().front();
+  EXPECT_TRUE(library.faults().empty()) << library.faults().front().toString();
 
   const engine::Sprite* box = library.find("Box");
   ASSERT_NE(box, nullptr);
@@ -108,18 +108,20 @@ TEST(SpriteLibraryTest, FaultsNameTheFileAndTheJsonPathAndLeaveTheSpriteOut) {
     "Odd/Sign": { "recipe": "sign", "size": [8, 8], "pictogram": "spiral" },
     "Frame": { "recipe": "roundedRect", "size": [8, 8], "border": [6, 0, 6, 0] } } })");
   SpriteLibrary& library = SpriteLibrary::instance();
-  const std::vector<std::string> faults = library.faults();
-  ASSERT_EQ(faults.size(), 6u);
-  const std::string file = (content.root() / "Sprites/Sprites.json").string();
-  for (const std::string& fault : faults) EXPECT_THAT(fault, HasSubstr(file + ": /sprites/"));
   std::string all;
-  for (const std::string& fault : faults) all += fault + "\n";
+  for (const engine::ContentError& fault : library.faults()) {
+    EXPECT_EQ(fault.file, (content.root() / "Sprites/Sprites.json").string());
+    all += fault.toString() + "\n";
+  }
+  EXPECT_EQ(library.faults().size(), 6u) << all;
   EXPECT_THAT(all, HasSubstr("/sprites/Shape/recipe: expected roundedRect, circle, ring, gradient or sign"));
-  EXPECT_THAT(all, HasSubstr("/sprites/Huge/size: expected 2 numbers"));
+  EXPECT_THAT(all, HasSubstr("/sprites/Huge/size: expected 2 numbers from 1 to 2048, found [8,99999]"));
   EXPECT_THAT(all, HasSubstr("/sprites/Typo/radious: unknown key"));
   EXPECT_THAT(all, HasSubstr("/sprites/Lost/png: cannot read the PNG file"));
   EXPECT_THAT(all, HasSubstr("/sprites/Odd~1Sign/pictogram: expected triangle"));
   EXPECT_THAT(all, HasSubstr("/sprites/Frame/border: the border is wider than the sprite"));
+  // The same faults, for the content check, without reading the file into the shared library.
+  EXPECT_EQ(SpriteLibrary::check(content.root() / "Sprites/Sprites.json"), library.faults());
   EXPECT_NE(library.find("Good"), nullptr);
   EXPECT_EQ(library.find("Shape"), nullptr);
   EXPECT_EQ(library.find("Typo"), nullptr);
@@ -129,7 +131,7 @@ TEST(SpriteLibraryTest, TheGameSpritesLoadCleanlyAndEverySignHasItsOwnPicture) {
   ContentFolder restore;  // brings the previous root back afterwards
   engine::ContentRoot::set(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content");
   SpriteLibrary& library = SpriteLibrary::instance();
-  EXPECT_TRUE(library.faults().empty()) << library.faults().front();
+  EXPECT_TRUE(library.faults().empty()) << library.faults().front().toString();
 
   // A red, B blue, C green, D gold, E white, F orange, G violet: the hue of each sign's
   // background, and a picture distinct from every other sign's.
@@ -150,6 +152,16 @@ TEST(SpriteLibraryTest, TheGameSpritesLoadCleanlyAndEverySignHasItsOwnPicture) {
         pixels, pixels + std::size_t(sprite->bitmap->width()) * std::size_t(sprite->bitmap->height()) * 4);
   }
   EXPECT_EQ(pictures.size(), signs.size());
+}
+
+TEST(SpriteLibraryTest, ABrokenFileIsOneFaultWithItsLineAndColumn) {
+  ContentFolder content;
+  content.write("Sprites/Sprites.json", "{ \"sprites\": {\n  \"Dot\": { \"recipe\": \"circle\", } } }");
+  const std::vector<engine::ContentError> faults =
+      SpriteLibrary::check(content.root() / "Sprites/Sprites.json");
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].line, 2);
+  EXPECT_EQ(SpriteLibrary::check(content.root() / "Sprites/None.json").size(), 1u);
 }
 
 TEST(SpriteLibraryTest, TemplatesNamingAnUnknownSpriteAreRefused) {
