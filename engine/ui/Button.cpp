@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Button::Button(const Button& other) : Behaviour(other), interactable_(other.interactable_) {}
+
 void Button::reflect(FieldVisitor& visitor) {
   visitor.field("interactable", interactable_);
 }

@@ -18,6 +18,11 @@ class Button final : public Behaviour {
   ENGINE_COMPONENT(Button)
 
  public:
+  Button() = default;
+  // A copy (an instantiated template or object) keeps interactable but none of the original's
+  // listeners: they belong to whoever subscribed them to the original.
+  Button(const Button& other);
+
   void reflect(FieldVisitor& visitor) override;
 
   Event<> onClick;

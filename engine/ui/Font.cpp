@@ -86,7 +86,11 @@ Font::Glyph Font::Impl::rasterise(Atlas& atlas, char32_t codepoint) {
     atlas.rowHeight = 0;
   }
   if (atlas.pages.empty() || atlas.penY + h + kPadding > side) {
-    atlas.pages.push_back(std::make_unique<Bitmap>(side, side));
+    auto page = std::make_unique<Bitmap>(side, side);
+    // White everywhere, so filtering at a glyph's edge only fades it.
+    for (std::size_t i = 0; i < std::size_t(side) * std::size_t(side); ++i)
+      std::fill_n(page->pixels() + i * 4, 3, 255);
+    atlas.pages.push_back(std::move(page));
     atlas.penX = kPadding;
     atlas.penY = kPadding;
     atlas.rowHeight = 0;

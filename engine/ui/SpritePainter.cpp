@@ -58,8 +58,15 @@ void SpritePainter::fill(const glm::vec4& colour, Distance distance) {
     for (int x = 0; x < w; ++x) {
       const float coverage =
           std::clamp(0.5f - distance(glm::vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-      if (coverage <= 0.0f) continue;
       std::uint8_t* texel = pixels + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+      if (coverage <= 0.0f) {
+        // Empty texels take the shape's colour, so filtering at its edge never blends in black.
+        if (texel[3] == 0) {
+          for (int c = 0; c < 3; ++c)
+            texel[c] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[c], 0.0f, 1.0f) * 255.0f));
+        }
+        continue;
+      }
       const glm::vec4 under = glm::vec4(texel[0], texel[1], texel[2], texel[3]) / 255.0f;
       const glm::vec4 out = blend(under, {glm::vec3(colour), colour.a * coverage});
       for (int c = 0; c < 4; ++c)

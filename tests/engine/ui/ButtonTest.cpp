@@ -209,6 +209,24 @@ TEST_F(ButtonTest, ClickInCodeObeysTheSameRulesAndIsTraced) {
   EXPECT_NE(lines[0].find(R"("Retry")"), std::string::npos);
 }
 
+TEST_F(ButtonTest, ACopiedButtonHasNoneOfTheOriginalsListeners) {
+  int originalClicks = 0;
+  GameObject& root = canvas();
+  Button& original = button("Row", root, {0, 0}, {300, 100}, &originalClicks);
+  original.setInteractable(false);
+  GameObject& copy = world.instantiate(original.gameObject(), &root.transform());
+  Button* copied = copy.getComponent<Button>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FALSE(copied->interactable());
+  copied->setInteractable(true);
+  int copyClicks = 0;
+  copied->onClick.subscribe([&copyClicks] { ++copyClicks; });
+
+  EXPECT_TRUE(copied->click());
+  EXPECT_EQ(copyClicks, 1);
+  EXPECT_EQ(originalClicks, 0);
+}
+
 TEST_F(ButtonTest, ScriptedTapsFindTheCentreOfAVisibleObjectByName) {
   GameObject& root = canvas();
   button("Play", root, {100, 200}, {400, 100});
