@@ -42,6 +42,7 @@
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuWin.h"
+#include "game/ui/UiJoystick.h"
 #include "game/ui/UltimatePackIcons.h"
 #include "game/world/ActivateRandomElement.h"
 #include "game/world/DeactivateCollider.h"
@@ -78,6 +79,7 @@ void RegisterGameComponents() {
   factory.registerType<BonusManager>();
   factory.registerType<Bonuses>();
   factory.registerType<BonusActivation>();
+  factory.registerType<UiJoystick>();
   factory.registerType<Map>();
   factory.registerType<Step>();
   factory.registerType<GenerateEnemy>();
