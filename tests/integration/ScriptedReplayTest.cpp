@@ -52,12 +52,14 @@ TEST_F(ScriptedReplayTest, SameSeedAndScriptGiveTheSameTraceLineForLine) {
 
   const std::vector<std::string> a = linesOf(read(root / "a.trace"));
   EXPECT_EQ(a, linesOf(read(root / "b.trace")));
-  EXPECT_THAT(lineAt(a, 20, R"("name":"bPlay")"), HasSubstr(R"("ev":"script_tap)"));
+  EXPECT_THAT(lineAt(a, 20, R"("name":"bPlay")"), HasSubstr(R"("ev":"script_tap","name":"bPlay")"));
+  EXPECT_THAT(lineAt(a, 21, R"("ev":"state")"), HasSubstr(R"("state":"Playing")")) << "Play was pressed";
   EXPECT_THAT(lineAt(a, 40, "script_tap"), HasSubstr(R"("x":200,"y":1150,"line":3)"));
   EXPECT_THAT(lineAt(a, 60, "script_drag"),
               HasSubstr(R"("x":280,"y":700,"to_x":420,"to_y":640,"seconds":0.3)"));
   EXPECT_THAT(lineAt(a, 90, "script_key"), HasSubstr(R"("key":"O","line":7)"));
-  EXPECT_THAT(lineAt(a, 100, R"("name":"bBack")"), HasSubstr(R"("ev":"script_tap)"));
+  EXPECT_THAT(lineAt(a, 100, R"("name":"bBack")"), HasSubstr(R"("ev":"script_tap","name":"bBack")"));
+  EXPECT_THAT(lineAt(a, 101, R"("ev":"state")"), HasSubstr(R"("state":"Home")")) << "Back was pressed";
   EXPECT_THAT(lineAt(a, 100, "script_done"), HasSubstr(R"("actions":7)"));
 }
 
