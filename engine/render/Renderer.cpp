@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/matrix.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -349,6 +350,8 @@ void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const 
 
 void Renderer::Impl::drawMesh(const MeshRenderer& renderer) {
   const glm::mat4& model = renderer.transform().localToWorldMatrix();
+  // A mirroring scale turns the winding round.
+  glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
   meshProgram.set("uModel", model);
   meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   meshProgram.set("uMorphWeight", renderer.morphWeight);
