@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentRoot.h"
 #include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioClip.h"
@@ -74,6 +75,8 @@ Errors validateSounds(const fs::path& folder) {
 
 std::vector<engine::ContentError> ContentValidator::Validate(const std::filesystem::path& contentRoot) {
   Errors errors;
+  // Templates place other templates, found under the content root.
+  engine::ContentRoot::set(contentRoot);
   // Layers first: templates name them.
   PhysicsLayers layers;
   append(errors, layers.Load(contentRoot / PhysicsLayers::kFile));

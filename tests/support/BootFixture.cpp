@@ -1,6 +1,9 @@
 #include "tests/support/BootFixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 
 #include "app/Application.h"
 
@@ -10,7 +13,9 @@ namespace fs = std::filesystem;
 
 void BootFixture::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  root = fs::temp_directory_path() / (std::string("quorvex-") + test->test_suite_name() + "-" + test->name());
+  // The process id keeps runs of the suite from several build folders apart.
+  root = fs::temp_directory_path() / (std::string("quorvex-") + test->test_suite_name() + "-" + test->name() + "-" +
+                                      std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   options.headless = true;
