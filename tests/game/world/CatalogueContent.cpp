@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "game/core/PhysicsLayers.h"
+
 namespace catalogue_test {
 
 namespace {
@@ -28,8 +30,12 @@ std::filesystem::path MakeFolder() {
     WriteUnder(root, "CatalogueMaps/Map" + std::to_string(i) + ".json", MapTemplate(i));
   // The game's own characters: built-in resources are cached by path for the whole program.
   std::filesystem::create_directories(root / "Characters");
-  std::filesystem::copy(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content" / "Characters",
-                        root / "Characters");
+  const std::filesystem::path content = std::filesystem::path(QUORVEX_SOURCE_DIR) / "content";
+  std::filesystem::copy(content / "Characters", root / "Characters");
+  // What the characters name: their layers and materials.
+  std::filesystem::create_directories(root / "Materials");
+  std::filesystem::copy(content / "Materials", root / "Materials");
+  (void)Quorvex::PhysicsLayers().Load(content / Quorvex::PhysicsLayers::kFile);
   WriteUnder(root, "Tables/Bear.json", R"({ "root": {} })");
   WriteUnder(root, "Tables/PuffEffect.json", R"({ "root": {} })");
   return root;
