@@ -6,7 +6,6 @@
 #include <fstream>
 #include <glm/vec3.hpp>
 #include <initializer_list>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -40,7 +39,10 @@ class EntryReader {
 
   void fault(std::string_view key, std::string_view message) {
     std::string where = path_;
-    if (!key.empty()) where += "/" + std::string(key);
+    if (!key.empty()) {
+      where += '/';
+      where += key;
+    }
     faults_.push_back(ContentError{file_, where, std::string(message), 0, 0});
     ok_ = false;
   }
@@ -252,7 +254,10 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
     faults_.push_back(ContentError{fileName, "", "cannot open the sprite library", 0, 0});
     return;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.seekg(0, std::ios::end);
+  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0, std::ios::beg);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   Json document;
   try {
     document = Json::parse(text);
@@ -266,7 +271,8 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
     return;
   }
   for (const auto& [name, entry] : list->items()) {
-    const std::string path = "/sprites/" + pointerEscaped(name);
+    std::string path = "/sprites/";
+    path += pointerEscaped(name);
     EntryReader reader(fileName, path, entry, faults_);
     if (!entry.is_object()) {
       reader.fault("", "expected an object with a \"recipe\" or a \"png\"");

@@ -50,12 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Button&, Button& front) { front.gameObject().setActive(false); }, 1, 0},
                       HitCase{"DisabledFrontGraphicIsIgnored",
                               [](Button&, Button& front) {
-                                front.gameObject().getComponent<engine::Image>()->setEnabled(false);
+                                componentOf<engine::Image>(front.gameObject()).setEnabled(false);
                               },
                               1, 0},
                       HitCase{"FrontThatIsNoRaycastTargetIsIgnored",
                               [](Button&, Button& front) {
-                                front.gameObject().getComponent<engine::Image>()->raycastTarget = false;
+                                componentOf<engine::Image>(front.gameObject()).raycastTarget = false;
                               },
                               1, 0},
                       // A greyed button still covers what is under it: the tap does nothing.
@@ -84,7 +84,7 @@ TEST_F(ButtonTest, HigherSortingOrderCanvasIsInFrontWhateverItsCreationOrder) {
   EXPECT_EQ(overlay, 1);
   EXPECT_EQ(below, 0);
 
-  top.getComponent<engine::Canvas>()->sortingOrder = -1;
+  componentOf<engine::Canvas>(top).sortingOrder = -1;
   tap({250, 250});
   EXPECT_EQ(overlay, 1);
   EXPECT_EQ(below, 1);
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ButtonTest, PressedLookDarkensOnlyWhileTheFingerIsOverIt) {
   GameObject& root = canvas();
   Button& b = button("Ok", root, {0, 0}, {300, 300});
-  b.gameObject().getComponent<engine::Image>()->color = {0.2f, 0.6f, 1.0f, 1.0f};
+  componentOf<engine::Image>(b.gameObject()).color = {0.2f, 0.6f, 1.0f, 1.0f};
   const auto drawnColour = [this] { return ui.drawList().quads().at(0).colour; };
 
   frame();
@@ -169,7 +169,7 @@ TEST_F(ButtonTest, PressedLookDarkensOnlyWhileTheFingerIsOverIt) {
 TEST_F(ButtonTest, NotInteractableLooksGreyAndFaded) {
   GameObject& root = canvas();
   Button& b = button("Buy", root, {0, 0}, {300, 300});
-  b.gameObject().getComponent<engine::Image>()->color = {0.9f, 0.4f, 0.3f, 1.0f};
+  componentOf<engine::Image>(b.gameObject()).color = {0.9f, 0.4f, 0.3f, 1.0f};
   engine::Text& label = rect("Label", b.gameObject(), {0, 0}, {300, 300}).addComponent<engine::Text>();
   label.text = "Buy";
   b.setInteractable(false);

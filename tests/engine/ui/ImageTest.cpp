@@ -149,7 +149,7 @@ TEST_F(SpriteImageTest, ABorderedSpriteIsSlicedSoItsCornersKeepTheirSize) {
   EXPECT_EQ(quads[4].uvMax, glm::vec2(0.75f, 0.75f));
 
   // A rect smaller than both borders shrinks them together and has no middle.
-  picture.gameObject().getComponent<engine::RectTransform>()->sizeDelta = {20, 20};
+  componentOf<engine::RectTransform>(picture.gameObject()).sizeDelta = {20, 20};
   const auto& small = drawn();
   ASSERT_EQ(small.size(), 4u);
   EXPECT_EQ(small[0].max - small[0].min, glm::vec2(5, 5));
@@ -157,7 +157,7 @@ TEST_F(SpriteImageTest, ABorderedSpriteIsSlicedSoItsCornersKeepTheirSize) {
 
 TEST_F(SpriteImageTest, PreserveAspectFitsThePictureInsideTheRect) {
   picture.sprite.name = "Wide";  // 2:1
-  picture.gameObject().getComponent<engine::RectTransform>()->sizeDelta = {400, 400};
+  componentOf<engine::RectTransform>(picture.gameObject()).sizeDelta = {400, 400};
   picture.preserveAspect = true;
   const auto& quads = drawn();
   ASSERT_EQ(quads.size(), 1u);

@@ -85,37 +85,37 @@ using RectTransformTest = UiFixture;
 
 TEST_F(RectTransformTest, CanvasFillsTheWindowAtTheReferenceHeight) {
   engine::GameObject& root = canvas();
-  const RectTransform::Rect r = root.getComponent<RectTransform>()->canvasRect();
+  const RectTransform::Rect r = componentOf<RectTransform>(root).canvasRect();
   EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), kPixelsPerUnit);
   EXPECT_EQ(r.min, glm::vec2(0.0f));
   EXPECT_EQ(r.max, glm::vec2(1248.0f, 2688.0f));
 
   // A wider window keeps the reference height and shows more canvas units across.
   engine::Screen::setSize(1000, 1344);
-  EXPECT_FLOAT_EQ(root.getComponent<RectTransform>()->canvasRect().max.x, 2000.0f);
-  EXPECT_FLOAT_EQ(root.getComponent<RectTransform>()->screenRect().max.x, 1000.0f);
+  EXPECT_FLOAT_EQ(componentOf<RectTransform>(root).canvasRect().max.x, 2000.0f);
+  EXPECT_FLOAT_EQ(componentOf<RectTransform>(root).screenRect().max.x, 1000.0f);
 }
 
 TEST_F(RectTransformTest, ScaleGrowsARectAboutItsPivotAndCarriesItsChildren) {
   engine::GameObject& parent = rect("Parent", canvas(), {100.0f, 100.0f}, {200.0f, 100.0f});
-  parent.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-  parent.getComponent<RectTransform>()->anchoredPosition = {200.0f, 150.0f};  // centre stays at (200, 150)
+  componentOf<RectTransform>(parent).pivot = {0.5f, 0.5f};
+  componentOf<RectTransform>(parent).anchoredPosition = {200.0f, 150.0f};  // centre stays at (200, 150)
   engine::GameObject& child = rect("Child", parent, {0.0f, 0.0f}, {50.0f, 50.0f});
   parent.transform().setLocalScale({2.0f, 2.0f, 1.0f});
 
   // The parent doubles about its centre (200, 150): 200 × 100 becomes 400 × 200.
-  const RectTransform::Rect p = parent.getComponent<RectTransform>()->screenRect();
+  const RectTransform::Rect p = componentOf<RectTransform>(parent).screenRect();
   EXPECT_EQ(p.min, pixels({0.0f, 50.0f}));
   EXPECT_EQ(p.max, pixels({400.0f, 250.0f}));
   // Its child at its top-left corner doubles with it; the canvas layout itself is unscaled.
-  const RectTransform::Rect c = child.getComponent<RectTransform>()->screenRect();
+  const RectTransform::Rect c = componentOf<RectTransform>(child).screenRect();
   EXPECT_EQ(c.min, pixels({0.0f, 50.0f}));
   EXPECT_EQ(c.max, pixels({100.0f, 150.0f}));
-  EXPECT_EQ(child.getComponent<RectTransform>()->canvasRect().max, glm::vec2(150.0f, 150.0f));
+  EXPECT_EQ(componentOf<RectTransform>(child).canvasRect().max, glm::vec2(150.0f, 150.0f));
 
   // The child's own scale is about its own pivot (its top-left corner here).
   child.transform().setLocalScale({0.5f, 0.5f, 1.0f});
-  const RectTransform::Rect half = child.getComponent<RectTransform>()->screenRect();
+  const RectTransform::Rect half = componentOf<RectTransform>(child).screenRect();
   EXPECT_EQ(half.min, pixels({0.0f, 50.0f}));
   EXPECT_EQ(half.max, pixels({50.0f, 100.0f}));
 }

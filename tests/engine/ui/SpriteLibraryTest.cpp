@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "UiFixture.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/ComponentFactory.h"
 #include "engine/core/GameObject.h"
@@ -142,14 +143,18 @@ TEST(SpriteLibraryTest, TheGameSpritesLoadCleanlyAndEverySignHasItsOwnPicture) {
                                                                   {"Signs/E", "white"},
                                                                   {"Signs/F", "orange"},
                                                                   {"Signs/G", "violet"}}};
-  std::set<std::vector<std::uint8_t>> pictures;
+  std::set<std::uint64_t> pictures;  // a digest of each picture's texels
   for (const auto& [name, family] : signs) {
     const engine::Sprite* sprite = library.find(name);
     ASSERT_NE(sprite, nullptr) << name;
     EXPECT_STREQ(colourFamily(glm::vec3(texel(*sprite, 128, 20))), family) << name;
     const std::uint8_t* pixels = sprite->bitmap->pixels();
-    pictures.emplace(
-        pixels, pixels + std::size_t(sprite->bitmap->width()) * std::size_t(sprite->bitmap->height()) * 4);
+    std::uint64_t digest = 14695981039346656037ull;
+    for (std::size_t i = 0;
+         i < std::size_t(sprite->bitmap->width()) * std::size_t(sprite->bitmap->height()) * 4; ++i) {
+      digest = (digest ^ pixels[i]) * 1099511628211ull;
+    }
+    pictures.insert(digest);
   }
   EXPECT_EQ(pictures.size(), signs.size());
 }
@@ -178,7 +183,7 @@ TEST(SpriteLibraryTest, TemplatesNamingAnUnknownSpriteAreRefused) {
   };
   const engine::TemplateLoader::Result known = load(R"("Coin")");
   ASSERT_TRUE(known.ok()) << known.errors.front().toString();
-  EXPECT_EQ(known.value->root().getComponent<engine::Image>()->sprite.name, "Coin");
+  EXPECT_EQ(componentOf<engine::Image>(known.value->root()).sprite.name, "Coin");
   EXPECT_TRUE(load("null").ok());
 
   const engine::TemplateLoader::Result unknown = load(R"("Coins")");

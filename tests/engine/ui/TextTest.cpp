@@ -133,7 +133,7 @@ TEST_F(TextDrawTest, AlignmentPlacesTheLinesInTheRect) {
 
 TEST_F(TextDrawTest, WrappedLinesStackOneLineHeightApart) {
   label.text = "one one";
-  label.gameObject().getComponent<engine::RectTransform>()->sizeDelta = {widthOf("one") + 1.0f, 400.0f};
+  componentOf<engine::RectTransform>(label.gameObject()).sizeDelta = {widthOf("one") + 1.0f, 400.0f};
   label.alignment = Text::Alignment::TopLeft;
   frame();
   ASSERT_EQ(label.layout().lines().size(), 2u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/vec2.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+
+// The component of type T on `object`; a test that asks for a missing one stops with an error.
+template <class T>
+T& componentOf(const engine::GameObject& object) {
+  T* component = object.getComponent<T>();
+  if (component == nullptr) throw std::logic_error("the object has no such component");
+  return *component;
+}
 
 // A world with the finger input and the UI running, in a window half the reference size, so
 // canvas units and window pixels differ by a factor of two.
