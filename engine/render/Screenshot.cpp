@@ -1,6 +1,7 @@
 #include "engine/render/Screenshot.h"
 
 #include <epoxy/gl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -39,6 +40,21 @@ bool Screenshot::writePng(const Bitmap& bitmap, const std::filesystem::path& fil
   }
   error = "cannot write the picture " + file.string();
   return false;
+}
+
+std::unique_ptr<Bitmap> Screenshot::readPng(const std::filesystem::path& file, std::string& error) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  if (data == nullptr) {
+    error = "cannot read the picture " + file.string() + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  auto bitmap = std::make_unique<Bitmap>(width, height);
+  std::memcpy(bitmap->pixels(), data, static_cast<std::size_t>(width) * height * 4);
+  stbi_image_free(data);
+  return bitmap;
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class Screenshot {
   static std::unique_ptr<Bitmap> capture(glm::ivec2 size);
   // Writes `bitmap` as an RGBA PNG file; false with the reason in `error`.
   static bool writePng(const Bitmap& bitmap, const std::filesystem::path& file, std::string& error);
+  // Reads a PNG file back as RGBA; null with the reason in `error`.
+  static std::unique_ptr<Bitmap> readPng(const std::filesystem::path& file, std::string& error);
 };
 
 }  // namespace engine
