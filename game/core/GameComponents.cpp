@@ -32,6 +32,7 @@
 #include "game/services/SoundResourcesManager.h"
 #include "game/services/VibrationManager.h"
 #include "game/ui/AMenu.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/BonusActivation.h"
 #include "game/ui/BonusManager.h"
 #include "game/ui/Bonuses.h"
@@ -70,6 +71,7 @@ void RegisterGameComponents() {
   factory.registerType<Game>();
   factory.registerType<AMenu>();
   factory.registerType<MenuHome>();
+  factory.registerType<BackKey>();
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
   factory.registerType<MenuWin>();

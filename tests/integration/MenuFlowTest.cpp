@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/services/AdsManager.h"
 #include "game/services/QXManager.h"
+#include "game/services/SettingManager.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
@@ -77,6 +78,33 @@ TEST_F(MenuFlowTest, BackAndRetryReloadTheSameLevel) {
   leaveFor(lose().bRetry.get(), States::Home);
   EXPECT_EQ(data().GetLevel(), 1);
   EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
+}
+
+TEST_F(MenuFlowTest, EscapeBacksOutAsTheScreensOwnBackControls) {
+  boot(1);
+  const auto escape = [this] {
+    input.keyDown("Escape");
+    frame();
+    input.keyUp("Escape");
+    frame();
+  };
+  Quorvex::Plumory::SettingManager& settings = *Quorvex::Plumory::QXManager::instance->settingManager();
+  settings.Show();
+  escape();
+  EXPECT_FALSE(settings.IsVisible());
+  EXPECT_EQ(game->state(), States::Home) << "the home screen itself has no way back";
+
+  click(home().bPlay.get());
+  const Quorvex::Map* played = game->map();
+  escape();
+  EXPECT_EQ(game->state(), States::Home);
+  ASSERT_TRUE(waitForMap(played));
+
+  click(home().bPlay.get());
+  game->setState(States::Lose);
+  escape();
+  EXPECT_EQ(game->state(), States::Home);
+  EXPECT_EQ(data().GetLevel(), 1);
 }
 
 // Skip, from the in-game overlay or the lose screen, with the rewarded advertisement watched,
