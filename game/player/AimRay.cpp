@@ -1,5 +1,7 @@
 #include "game/player/AimRay.h"
 
+#include <limits>
+
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -14,7 +16,8 @@ std::optional<engine::RaycastHit> AimRay::Cast(const engine::World& world) {
   auto* physics = world.findSystem<engine::PhysicsWorld>();
   if (camera == nullptr || physics == nullptr) return std::nullopt;
   const engine::Camera::Ray ray = camera->viewportPointToRay({0.5f, 0.5f});
-  return physics->raycast(ray.origin, ray.direction, kReach, engine::Layers::mask({"Ground", "Decors"}));
+  return physics->raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                          engine::Layers::mask({"Enemy"}));
 }
 
 }  // namespace Quorvex

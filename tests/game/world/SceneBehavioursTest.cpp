@@ -180,18 +180,22 @@ TEST_F(SceneBehavioursTest, UltimatePackIconsShrinkTowardsTheEnds) {
 }
 
 TEST_F(SceneBehavioursTest, AimMarkerSitsOnTheSurfaceAtTheViewCentreAndLookAtCamFacesTheCamera) {
-  engine::Layers::define(8, "Ground");
+  engine::Layers::define(8, "Enemy");
   engine::PhysicsWorld physics(world);
   engine::GameObject& camObject = world.createGameObject("Cam");
   camObject.transform().setPosition({0.0f, 2.0f, 0.0f});
   camObject.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   auto& cam = camObject.addComponent<Quorvex::Cam>();
   cam.qxCamera = &camObject.addComponent<engine::Camera>();
-  // A floor plane at y = 0 tilted about z, so the normal is not straight up.
+  // A wide enemy-layer slab at y = 0 tilted about z, so the normal is not straight up.
   engine::GameObject& floor = world.createGameObject("Floor");
   floor.setLayer(8);
   floor.transform().setRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
   floor.addComponent<engine::BoxCollider>().setSize({40.0f, 0.1f, 40.0f});
+  // Geometry on other layers does not stop the aim.
+  engine::GameObject& wall = world.createGameObject("Wall");
+  wall.transform().setPosition({0.0f, 1.0f, 1.0f});
+  wall.addComponent<engine::BoxCollider>().setSize({4.0f, 0.2f, 0.2f});
   engine::GameObject& marker = world.createGameObject("Marker");
   marker.addComponent<Quorvex::PositionAtAim>();
   engine::GameObject& bubble = world.createGameObject("Bubble");
