@@ -63,9 +63,10 @@ void Image::draw(DrawList2D& list, const glm::vec4& tint, const glm::vec4& clip)
   if (rectTransform == nullptr || style.colour.a <= 0.0f || fill <= 0.0f) return;
   const Sprite* picture = resolvedSprite();
   style.bitmap = picture != nullptr ? picture->bitmap.get() : nullptr;
-  RectTransform::Rect rect = rectTransform->canvasRect();
+  const RectTransform::Placement placement = rectTransform->placement();
+  RectTransform::Rect rect = placement.rect;
   if (preserveAspect && picture != nullptr) rect = fitted(rect, picture->size());
-  const RectTransform::ScreenMapping mapping = rectTransform->screenMapping();
+  const RectTransform::ScreenMapping& mapping = placement.mapping;
 
   if (fill >= 1.0f) {
     if (picture != nullptr && picture->sliced() && !preserveAspect)

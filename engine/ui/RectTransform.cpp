@@ -41,37 +41,47 @@ RectTransform* RectTransform::parentRectTransform() const {
 }
 
 RectTransform::Rect RectTransform::canvasRect() const {
-  const RectTransform* parent = parentRectTransform();
-  const Rect outer = parent != nullptr ? parent->canvasRect() : Rect{glm::vec2(0.0f), Canvas::canvasSize()};
-  if (parent == nullptr && gameObject().getComponent<Canvas>() != nullptr) return outer;
-  const glm::vec2 low = outer.min + anchorMin * outer.size();
-  const glm::vec2 high = outer.min + anchorMax * outer.size();
-  const glm::vec2 size = high - low + sizeDelta;
-  const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
-  const glm::vec2 min = pivotPoint - size * pivot;
-  return {min, min + size};
+  return placement().rect;
 }
 
-// Each level scales its descendants about its own pivot: a point p of this rect lands at
-// parentMapping(pivot + (p - pivot) * scale).
 RectTransform::ScreenMapping RectTransform::screenMapping() const {
-  const RectTransform* parent = parentRectTransform();
-  ScreenMapping outer;
-  if (parent != nullptr) {
-    outer = parent->screenMapping();
-  } else {
-    outer.scale = glm::vec2(Canvas::scaleFactor());
-  }
-  const Rect rect = canvasRect();
-  const glm::vec2 pivotPoint = rect.min + rect.size() * pivot;
-  const glm::vec2 scale = planarScale(transform());
-  // p -> pivot + (p - pivot) * scale = p * scale + pivot * (1 - scale)
-  const glm::vec2 localOffset = pivotPoint * (glm::vec2(1.0f) - scale);
-  return {outer.scale * scale, outer.scale * localOffset + outer.offset};
+  return placement().mapping;
 }
 
 RectTransform::Rect RectTransform::screenRect() const {
-  return screenMapping().apply(canvasRect());
+  const Placement p = placement();
+  return p.mapping.apply(p.rect);
+}
+
+// One walk up to the canvas gives both the rect and its mapping. Each level scales its
+// descendants about its own pivot: a point p of this rect lands at
+// parentMapping(pivot + (p - pivot) * scale).
+RectTransform::Placement RectTransform::placement() const {
+  const RectTransform* parent = parentRectTransform();
+  Placement outer;
+  if (parent != nullptr) {
+    outer = parent->placement();
+  } else {
+    outer.rect = {glm::vec2(0.0f), Canvas::canvasSize()};
+    outer.mapping.scale = glm::vec2(Canvas::scaleFactor());
+  }
+  Placement out;
+  if (parent == nullptr && gameObject().getComponent<Canvas>() != nullptr) {
+    out.rect = outer.rect;
+  } else {
+    const glm::vec2 low = outer.rect.min + anchorMin * outer.rect.size();
+    const glm::vec2 high = outer.rect.min + anchorMax * outer.rect.size();
+    const glm::vec2 size = high - low + sizeDelta;
+    const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
+    out.rect.min = pivotPoint - size * pivot;
+    out.rect.max = out.rect.min + size;
+  }
+  const glm::vec2 pivotPoint = out.rect.min + out.rect.size() * pivot;
+  const glm::vec2 scale = planarScale(transform());
+  // p -> pivot + (p - pivot) * scale = p * scale + pivot * (1 - scale)
+  const glm::vec2 localOffset = pivotPoint * (glm::vec2(1.0f) - scale);
+  out.mapping = {outer.mapping.scale * scale, outer.mapping.scale * localOffset + outer.mapping.offset};
+  return out;
 }
 
 }  // namespace engine

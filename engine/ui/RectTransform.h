@@ -45,6 +45,12 @@ class RectTransform final : public Component {
   // each pivot.
   Rect screenRect() const;
   ScreenMapping screenMapping() const;
+  // The canvas rect and its mapping to window pixels together (one walk up the hierarchy).
+  struct Placement {
+    Rect rect;
+    ScreenMapping mapping;
+  };
+  Placement placement() const;
   // The nearest RectTransform above this one, or null under a canvas or at the root.
   RectTransform* parentRectTransform() const;
 };

@@ -32,7 +32,10 @@ void Text::reflect(FieldVisitor& visitor) {
 
 const TextLayout& Text::layout() const {
   const RectTransform* rect = rectTransform();
-  const float width = rect != nullptr ? rect->canvasRect().size().x : 0.0f;
+  return layoutAt(rect != nullptr ? rect->canvasRect().size().x : 0.0f);
+}
+
+const TextLayout& Text::layoutAt(float width) const {
   if (text != laidOutText_ || fontSize != laidOutSize_ || width != laidOutWidth_ || bold != laidOutBold_) {
     laidOutText_ = text;
     laidOutSize_ = fontSize;
@@ -48,9 +51,10 @@ void Text::draw(DrawList2D& list, const glm::vec4& tint, const glm::vec4& clip) 
   const glm::vec4 colour = color * tint;
   if (rectTransform == nullptr || text.empty() || colour.a <= 0.0f || fontSize <= 0.0f) return;
   Font& font = Font::get(bold);
-  const TextLayout& lines = layout();
-  const RectTransform::Rect rect = rectTransform->canvasRect();
-  const RectTransform::ScreenMapping mapping = rectTransform->screenMapping();
+  const RectTransform::Placement placement = rectTransform->placement();
+  const RectTransform::Rect& rect = placement.rect;
+  const RectTransform::ScreenMapping& mapping = placement.mapping;
+  const TextLayout& lines = layoutAt(rect.size().x);
 
   // Glyphs are rasterised at the text's height in window pixels and scaled back to canvas units.
   const float pixelSize = fontSize * mapping.scale.y;
@@ -65,24 +69,18 @@ void Text::draw(DrawList2D& list, const glm::vec4& tint, const glm::vec4& clip) 
   quad.colour = colour;
   quad.clip = clip;
   for (const TextLayout::Line& line : lines.lines()) {
-    const std::string_view part = std::string_view(text).substr(line.begin, line.end - line.begin);
-    glm::vec2 pen{rect.min.x + (rect.size().x - line.width) * weights.x, baseline};
-    char32_t previous = 0;
-    for (std::size_t at = 0; at < part.size();) {
-      const char32_t c = TextLayout::decode(part, at);
-      if (previous != 0) pen.x += font.kerning(previous, c, fontSize);
-      const Font::Glyph& glyph = font.glyph(c, pixelSize);
-      if (glyph.page != nullptr) {
-        const glm::vec2 min = pen + glyph.offset * rasterToCanvas;
-        quad.min = mapping.apply(min);
-        quad.max = mapping.apply(min + glyph.size * rasterToCanvas);
-        quad.uvMin = glyph.uvMin;
-        quad.uvMax = glyph.uvMax;
-        quad.bitmap = glyph.page;
-        list.add(quad);
-      }
-      pen.x += font.advance(c, fontSize);
-      previous = c;
+    const float left = rect.min.x + (rect.size().x - line.width) * weights.x;
+    for (std::size_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+      const TextLayout::Glyph& placed = lines.glyphs()[i];
+      const Font::Glyph& glyph = font.glyph(placed.codepoint, pixelSize);
+      if (glyph.page == nullptr) continue;
+      const glm::vec2 min = glm::vec2(left + placed.x, baseline) + glyph.offset * rasterToCanvas;
+      quad.min = mapping.apply(min);
+      quad.max = mapping.apply(min + glyph.size * rasterToCanvas);
+      quad.uvMin = glyph.uvMin;
+      quad.uvMax = glyph.uvMax;
+      quad.bitmap = glyph.page;
+      list.add(quad);
     }
     baseline += lineHeight;
   }

@@ -27,6 +27,8 @@ class Text final : public Graphic {
   const TextLayout& layout() const;
 
  private:
+  const TextLayout& layoutAt(float width) const;
+
   // The last layout, rebuilt only when the text, the size, the weight or the width change.
   mutable TextLayout layout_;
   mutable std::string laidOutText_;

@@ -53,7 +53,18 @@ float TextLayout::measure(const Font& font, std::string_view text, float size) {
 void TextLayout::addLine(const Font& font, std::string_view text, std::size_t begin, std::size_t end,
                          float size) {
   while (end > begin && text[end - 1] == ' ') --end;
-  lines_.push_back({begin, end, measure(font, text.substr(begin, end - begin), size)});
+  Line line{begin, end, 0.0f, glyphs_.size(), 0};
+  const std::string_view part = text.substr(0, end);
+  char32_t previous = 0;
+  for (std::size_t at = begin; at < end;) {
+    const char32_t c = decode(part, at);
+    if (previous != 0) line.width += font.kerning(previous, c, size);
+    glyphs_.push_back({c, line.width});
+    line.width += font.advance(c, size);
+    previous = c;
+  }
+  line.glyphCount = glyphs_.size() - line.firstGlyph;
+  lines_.push_back(line);
 }
 
 void TextLayout::wrapParagraph(const Font& font, std::string_view text, std::size_t begin, std::size_t end,
@@ -89,6 +100,7 @@ void TextLayout::wrapParagraph(const Font& font, std::string_view text, std::siz
 
 void TextLayout::build(const Font& font, std::string_view text, float size, float maxWidth) {
   lines_.clear();
+  glyphs_.clear();
   std::size_t begin = 0;
   while (true) {
     const std::size_t end = text.find('\n', begin);

@@ -17,11 +17,19 @@ class TextLayout {
     std::size_t begin = 0;  // byte range of the text
     std::size_t end = 0;
     float width = 0.0f;
+    std::size_t firstGlyph = 0;  // range of glyphs()
+    std::size_t glyphCount = 0;
+  };
+  // A code point of a line and where its pen starts, from the line's left end (kerning applied).
+  struct Glyph {
+    char32_t codepoint = 0;
+    float x = 0.0f;
   };
 
   // A width of 0 or less never wraps.
   void build(const Font& font, std::string_view text, float size, float maxWidth);
   const std::vector<Line>& lines() const { return lines_; }
+  const std::vector<Glyph>& glyphs() const { return glyphs_; }
 
   // The width of a byte range of one line, with kerning.
   static float measure(const Font& font, std::string_view text, float size);
@@ -34,6 +42,7 @@ class TextLayout {
                      float maxWidth);
 
   std::vector<Line> lines_;
+  std::vector<Glyph> glyphs_;
 };
 
 }  // namespace engine
