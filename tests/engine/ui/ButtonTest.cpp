@@ -209,6 +209,22 @@ TEST_F(ButtonTest, ClickInCodeObeysTheSameRulesAndIsTraced) {
   EXPECT_NE(lines[0].find(R"("Retry")"), std::string::npos);
 }
 
+TEST_F(ButtonTest, AFingerThatWentDownOnTheUiIsTheUisUntilItLifts) {
+  GameObject& root = canvas();
+  button("Ok", root, {0, 0}, {300, 300});
+  image("Backdrop", root, {0, 1000}, {1248, 200}).raycastTarget = false;
+
+  down({100, 100});
+  EXPECT_TRUE(ui.fingerOnUi());
+  move({100, 2000});  // leaving the button does not give the finger back
+  EXPECT_TRUE(ui.fingerOnUi());
+  up({100, 2000});
+  EXPECT_FALSE(ui.fingerOnUi());
+  down({100, 1100});  // over a picture that takes no taps
+  EXPECT_FALSE(ui.fingerOnUi());
+  up({100, 1100});
+}
+
 TEST_F(ButtonTest, ACopiedButtonHasNoneOfTheOriginalsListeners) {
   int originalClicks = 0;
   GameObject& root = canvas();
