@@ -8,7 +8,10 @@
 
 namespace engine {
 
+class AnimationSystem;
 class AnimatorController;
+class AnimatorRuntime;
+enum class ParameterKind;
 
 // Plays an animator controller (content: Animations/Controllers/<name>.json) on its object. The
 // controller's states each play a clip; transitions fire on triggers, bools, ints and floats
@@ -47,10 +50,31 @@ class Animator final : public Behaviour {
   float stateTime() const;
 
  private:
-  struct Runtime;
+  friend class AnimationSystem;
+
+  // The play state, made when first needed. A copy of the component (a template instance) starts
+  // without one.
+  class RuntimeSlot {
+   public:
+    RuntimeSlot();
+    RuntimeSlot(const RuntimeSlot&);
+    RuntimeSlot& operator=(const RuntimeSlot&) = delete;
+    ~RuntimeSlot();
+    std::unique_ptr<AnimatorRuntime> value;
+    bool failed = false;  // the controller could not be loaded
+  };
+
+  void onEnable() override;
+  void onDisable() override;
+  // The runtime, loading the controller on first use; null when it cannot be loaded.
+  AnimatorRuntime* runtime() const;
+  // The parameter `name` of `kind`, or -1 (traced as animation_parameter_unknown).
+  int parameter(std::string_view name, ParameterKind kind) const;
+  void advance(float delta);
+
   std::string controllerName_;
   float speed_ = 1.0f;
-  std::shared_ptr<Runtime> runtime_;
+  mutable RuntimeSlot runtime_;
 };
 
 }  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/animation/RegisterAnimationComponents.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentFactory.h"
+
+namespace engine {
+
+void registerAnimationComponents(ComponentFactory& factory) {
+  factory.registerType<Animator>();
+}
+
+}  // namespace engine
