@@ -1,5 +1,6 @@
 #include "game/core/GameComponents.h"
 
+#include "engine/animation/RegisterAnimationComponents.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentFactory.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
   engine::ComponentFactory& factory = engine::ComponentFactory::instance();
   engine::registerRenderComponents(factory);
   engine::registerUiComponents(factory);
+  engine::registerAnimationComponents(factory);
   factory.registerType<Game>();
   factory.registerType<AMenu>();
   factory.registerType<MenuHome>();
