@@ -13,6 +13,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Reachability.h"
@@ -179,6 +180,8 @@ int Application::run() {
     engine::AssetLoader assets(world, {.threads = 1, .completeAfterFrames = options_.headless ? 1 : 0});
     engine::TweenManager tweens;
     world.addSystem(engine::FramePhase::Tweens, tweens);
+    engine::AnimationSystem animation;
+    world.addSystem(engine::FramePhase::Animation, animation);
     // Scripted events are fed before the Input builds the frame's state; gestures follow it.
     engine::Input input;
     std::optional<engine::ScriptedInput> scripted;
@@ -203,6 +206,7 @@ int Application::run() {
     engine::Trace::event("app_quit").integer("status", status);
     world.quit();
     world.removeSystem(ui);
+    world.removeSystem(animation);
     world.removeSystem(tweens);
     world.removeSystem(input);
   }

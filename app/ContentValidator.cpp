@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/AnimationLibrary.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/TemplateLoader.h"
@@ -83,6 +84,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   append(errors, engine::MaterialLibrary::load(contentRoot / engine::MaterialLibrary::kFile).errors);
   append(errors, engine::SpriteLibrary::check(contentRoot / engine::SpriteLibrary::kFile));
   append(errors, validateTemplates(contentRoot));
+  append(errors, engine::AnimationLibrary::check(contentRoot));
   append(errors, UpgradesManager::Validate(contentRoot));
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);
   Plumory::I18nManager languages;

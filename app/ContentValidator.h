@@ -8,9 +8,9 @@
 namespace Quorvex {
 
 // Checks every content file under a content root with the loader the game reads it with: the
-// physics layers, every template (each .json file whose top level has a "root"), the skill data,
-// the services configuration, the language tables and the sound effects. The game's component
-// types must be registered first (RegisterGameComponents).
+// physics layers, every template (each .json file whose top level has a "root"), the animation
+// controllers and clips, the skill data, the services configuration, the language tables and the
+// sound effects. The game's component types must be registered first (RegisterGameComponents).
 class ContentValidator {
  public:
   // Every fault, one per file position; empty when the content is sound.

@@ -24,6 +24,7 @@ void SceneFixture::boot(int level) {
   engine::ContentRoot::set(content);
   world.addSystem(engine::FramePhase::Input, input);
   world.addSystem(engine::FramePhase::Tweens, tweens);
+  world.addSystem(engine::FramePhase::Animation, animation);
   Quorvex::PhysicsLayers layers;
   ASSERT_TRUE(layers.Load(content / Quorvex::PhysicsLayers::kFile).empty());
   layers.Apply(physics);
@@ -40,6 +41,7 @@ void SceneFixture::boot(int level) {
 
 void SceneFixture::TearDown() {
   world.quit();
+  world.removeSystem(animation);
   world.removeSystem(tweens);
   world.removeSystem(input);
   Quorvex::QXBehaviour::ClearRegistry();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -28,7 +29,7 @@ class AdsManager;
 namespace QuorvexTest {
 
 // The game scene booted from the real content in a world of its own, with tweens, physics,
-// navigation, asset loads and input, as the application runs it headless, on a fresh in-memory
+// navigation, animation, asset loads and input, as the application runs it headless, on a fresh in-memory
 // preference store.
 class SceneFixture : public ::testing::Test {
  protected:
@@ -65,6 +66,7 @@ class SceneFixture : public ::testing::Test {
   engine::NavMesh navigation{world};
   engine::AssetLoader assets{world, {.threads = 1, .completeAfterFrames = 1}};
   engine::TweenManager tweens;
+  engine::AnimationSystem animation;
   engine::Input input;
   Quorvex::Game* game = nullptr;
 };
