@@ -32,6 +32,29 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SoundResourcesManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/skills/BallRaitonUpgrade.h"
+#include "game/skills/BlackHole.h"
+#include "game/skills/BoostUpgrade.h"
+#include "game/skills/Bubble.h"
+#include "game/skills/Bug.h"
+#include "game/skills/BumperProject.h"
+#include "game/skills/DarkHandsUpgrade.h"
+#include "game/skills/ExplosionBall.h"
+#include "game/skills/FireBallUpgrade.h"
+#include "game/skills/FirePunchUpgrade.h"
+#include "game/skills/Firewave.h"
+#include "game/skills/FlashTNT.h"
+#include "game/skills/Hydrocanon.h"
+#include "game/skills/Kunai.h"
+#include "game/skills/KunaiSpawner.h"
+#include "game/skills/LaserUpgrade.h"
+#include "game/skills/LineBumper.h"
+#include "game/skills/MutationUpgrade.h"
+#include "game/skills/ParalysisManager.h"
+#include "game/skills/ShockwaveEffect.h"
+#include "game/skills/Shuriken.h"
+#include "game/skills/SkillBehaviour.h"
+#include "game/skills/Sword.h"
 #include "game/ui/AMenu.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BonusActivation.h"
@@ -106,6 +129,29 @@ void RegisterGameComponents() {
   factory.registerType<Player>();
   factory.registerType<Character>();
   factory.registerType<Cam>();
+  factory.registerType<BallRaitonUpgrade>();
+  factory.registerType<BlackHole>();
+  factory.registerType<BoostUpgrade>();
+  factory.registerType<Bubble>();
+  factory.registerType<Bug>();
+  factory.registerType<BumperProject>();
+  factory.registerType<DarkHandsUpgrade>();
+  factory.registerType<ExplosionBall>();
+  factory.registerType<FireBallUpgrade>();
+  factory.registerType<FirePunchUpgrade>();
+  factory.registerType<Firewave>();
+  factory.registerType<FlashTNT>();
+  factory.registerType<Hydrocanon>();
+  factory.registerType<Kunai>();
+  factory.registerType<KunaiSpawner>();
+  factory.registerType<LaserUpgrade>();
+  factory.registerType<LineBumper>();
+  factory.registerType<MutationUpgrade>();
+  factory.registerType<ParalysisManager>();
+  factory.registerType<ShockwaveEffect>();
+  factory.registerType<Shuriken>();
+  factory.registerType<SkillBehaviour>();
+  factory.registerType<Sword>();
   factory.registerType<Plumory::QXManager>();
   factory.registerType<Plumory::QXDataManager>();
   factory.registerType<Plumory::AdsManager>();
