@@ -191,8 +191,9 @@ void readEvents(Reader& reader, const Json& doc, AnimationClip& clip) {
     if (item.contains("string")) event.arg = OperationArg::ofString(reader.text(item, at, "string", true));
     clip.events.push_back(std::move(event));
   }
-  std::stable_sort(clip.events.begin(), clip.events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::sort(clip.events.begin(), clip.events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
+    return a.time != b.time ? a.time < b.time : a.index < b.index;
+  });
 }
 
 std::optional<CurveProperty> propertyNamed(std::string_view name) {
@@ -455,7 +456,8 @@ std::shared_ptr<const AnimatorController> AnimationParser::parseController(
   readStates(reader, *doc, *controller, clips);
   const std::string entry = reader.text(*doc, "", "entry");
   controller->entry = controller->stateIndex(entry);
-  if (!entry.empty() && controller->entry < 0) reader.fault("/entry", "no state named \"" + entry + "\"");
+  if (!entry.empty() && controller->entry < 0 && !controller->states.empty())
+    reader.fault("/entry", "no state named \"" + entry + "\"");
   readTransitions(reader, *doc, *controller);
   return reader.ok() ? controller : nullptr;
 }
