@@ -8,6 +8,7 @@ namespace Quorvex {
 
 void Enemy::reflect(engine::FieldVisitor& visitor) {
   visitor.field("isArmor", isArmor);
+  visitor.field("fxParalysis", fxParalysis, "GameObject");
 }
 
 void Enemy::ActivateEnemy() {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Quorvex {
 
@@ -13,6 +20,8 @@ class Enemy : public QXBehaviour {
   bool isCharmed = false;
   bool isActive = false;
   bool isArmor = false;
+  // The paralysis effect of each skill level, off until a paralysis switches it on.
+  std::vector<engine::Ref<engine::GameObject>> fxParalysis;
 
   void reflect(engine::FieldVisitor& visitor) override;
 
