@@ -31,7 +31,7 @@ void ShockwaveEffect::onEnable() {
   renderer->setMaterial(m_Material);
 }
 
-void ShockwaveEffect::update() {
+void ShockwaveEffect::lateUpdate() {
   engine::MeshRenderer* renderer = m_MeshRenderer.get();
   if (renderer == nullptr || m_Material == nullptr) return;
   if (renderer->sharedMaterial() != m_Material.get()) renderer->setMaterial(m_Material);

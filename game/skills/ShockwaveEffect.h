@@ -32,7 +32,8 @@ class ShockwaveEffect final : public engine::Behaviour {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void onEnable() override;
-  void update() override;
+  // After every update, so the frame draws the intensity set this frame.
+  void lateUpdate() override;
 
   const engine::Material* material() const { return m_Material.get(); }
 
