@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/AgentController.h"
 #include "game/enemies/Enemy.h"
 
 namespace Quorvex {
@@ -46,6 +47,11 @@ void SkillTargets::Damage(Enemy& enemy, SkillInfos::SkillType type, engine::Coll
 
 void SkillTargets::Paralyse(Enemy& enemy, float time, int skillLevel) {
   engine::Trace::event("paralysis").str("enemy", enemy.name()).num("time", time).integer("level", skillLevel);
+  if (auto* agent = enemy.gameObject().getComponent<AgentController>()) agent->SetSpeed(0.0f, time, true);
+  const auto index = static_cast<std::size_t>(skillLevel);
+  if (index < enemy.fxParalysis.size()) {
+    if (engine::GameObject* effect = enemy.fxParalysis[index].get()) effect->setActive(true);
+  }
 }
 
 void SkillTargets::EatingPoints(const Enemy&, std::vector<engine::Transform*>&) {}

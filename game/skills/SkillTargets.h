@@ -33,8 +33,8 @@ class SkillTargets {
   // Hands a hit of `type` to the enemy's damage rules ("skill_hit" in the trace); `from` is the
   // skill's collider that touched, if any.
   static void Damage(Enemy& enemy, SkillInfos::SkillType type, engine::Collider* from);
-  // Stops the enemy for `time` seconds and shows its paralysis effect of `skillLevel`
-  // ("paralysis" in the trace).
+  // Stops the enemy's agent for `time` seconds, its animation following, and shows its paralysis
+  // effect of `skillLevel` ("paralysis" in the trace).
   static void Paralyse(Enemy& enemy, float time, int skillLevel);
   // The points on the enemy's body that bugs fly to while they eat it.
   static void EatingPoints(const Enemy& enemy, std::vector<engine::Transform*>& out);

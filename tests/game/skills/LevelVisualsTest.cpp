@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/DataManager.h"
+#include "game/enemies/AgentController.h"
+#include "game/enemies/Enemy.h"
 #include "game/skills/BallRaitonUpgrade.h"
 #include "game/skills/BoostUpgrade.h"
 #include "game/skills/DarkHandsUpgrade.h"
@@ -199,6 +203,25 @@ TEST_F(LevelVisualsTest, TheParalysingBlastStunsLongerAtHigherLevels) {
     EXPECT_EQ(flash.stunTime(), expected[level]);
     EXPECT_EQ(flash.skillLevel(), level);
   }
+}
+
+TEST_F(LevelVisualsTest, TheParalysingBlastStopsTheEnemyItTouchesAndShowsTheLevelsEffect) {
+  data->SetSkillLevel("Paralysis", 1);
+  Quorvex::Enemy& foe = enemy("Foe", {0.0f, 0.0f, 0.0f});
+  auto& agent = foe.gameObject().addComponent<engine::NavMeshAgent>();
+  agent.setSpeed(2.0f);
+  foe.gameObject().addComponent<Quorvex::AgentController>();
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject& effect = world.createGameObject("Paralysis" + std::to_string(i), &foe.transform());
+    effect.setActive(false);
+    foe.fxParalysis.push_back(&effect);
+  }
+  auto& flash = object("Flash").addComponent<Quorvex::FlashTNT>();
+  flash.onTriggerEnter(*foe.gameObject().getComponent<engine::Collider>());
+  EXPECT_EQ(agent.speed(), 0.0f);
+  EXPECT_EQ(activeChildren(foe.gameObject()), (std::vector<bool>{false, true, false}));
+  run(10.1f);
+  EXPECT_EQ(agent.speed(), 2.0f) << "the agent walks again after the level's 10 s";
 }
 
 }  // namespace
