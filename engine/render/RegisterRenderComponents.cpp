@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentFactory.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 void registerRenderComponents(ComponentFactory& factory) {
   factory.registerType<Camera>();
+  factory.registerType<CameraShake>();
   factory.registerType<MeshRenderer>();
   factory.registerType<Light>();
   factory.registerType<RenderSettings>();

@@ -4,8 +4,8 @@ namespace engine {
 
 class ComponentFactory;
 
-// Registers Camera, MeshRenderer, Light, RenderSettings, ParticleSystem and LineRenderer, so
-// content can place them by type name.
+// Registers Camera, CameraShake, MeshRenderer, Light, RenderSettings, ParticleSystem and
+// LineRenderer, so content can place them by type name.
 void registerRenderComponents(ComponentFactory& factory);
 
 }  // namespace engine

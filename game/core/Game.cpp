@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
 #include "game/services/QXManager.h"
+#include "game/player/Player.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/world/Map.h"
@@ -120,6 +121,7 @@ void Game::OnMapLoaded(Map* loaded) {
   _map = loaded;
   if (AMenu* loading = menuLoading.get()) loading->Hide();
   if (MenuHome* home = menuHome.get()) home->Init();
+  if (Player* ninja = player()) ninja->InitCharacter();
   _canDestroyMap = true;
   engine::Trace::event("map_loaded").str("name", loaded != nullptr ? loaded->name() : "");
 }

@@ -12,9 +12,11 @@
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/ActionHands.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
+#include "game/player/SoundCharacter.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
@@ -127,6 +129,8 @@ void RegisterGameComponents() {
   factory.registerType<UpgradesManager>();
   factory.registerType<SkillInfos>();
   factory.registerType<Player>();
+  factory.registerType<ActionHands>();
+  factory.registerType<SoundCharacter>();
   factory.registerType<Character>();
   factory.registerType<Cam>();
   factory.registerType<BallRaitonUpgrade>();

@@ -2,11 +2,15 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "game/core/DataManager.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/ActionHands.h"
+#include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/world/Step.h"
@@ -36,9 +40,28 @@ void Map::start() {
   ShowMenuGame();
   Player* ninja = player();
   if (ninja == nullptr) return;
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
   ninja->transform().setPosition(kPlayerStart);
-  ninja->transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  ninja->transform().setLocalRotation(upright);
+  Character* character = ninja->Character();
+  if (character != nullptr) {
+    character->transform().setPosition(kPlayerStart);
+    character->transform().setLocalRotation(upright);
+  }
   ninja->skillName.clear();
+  if (engine::Animator* animator = character != nullptr ? character->animator() : nullptr) animator->rebind();
+  RemoveSigns();
+  ninja->SetSigns();
+}
+
+void Map::RemoveSigns() const {
+  const Game* g = game();
+  const MenuGame* overlay = g != nullptr ? g->menuGame.get() : nullptr;
+  const engine::Transform* panel = overlay != nullptr ? overlay->ActionsPanel.get() : nullptr;
+  if (panel == nullptr) return;
+  for (engine::Transform* child : panel->children()) {
+    if (child->gameObject().getComponent<ActionHands>() != nullptr) world()->destroy(child->gameObject());
+  }
 }
 
 void Map::update() {

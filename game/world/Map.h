@@ -44,6 +44,8 @@ class Map : public QXBehaviour {
   void Game_onStateChanged(Game::States state);
   // The tutorial finger on level 2 only, and the in-game coins as stored.
   void ShowMenuGame() const;
+  // Destroys the hand-sign buttons of the in-game menu's ActionsPanel.
+  void RemoveSigns() const;
   std::vector<Step*> ActiveSteps() const;
 
   int _actualStep = 0;
