@@ -10,6 +10,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/enemies/AgentController.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/ActionHands.h"
@@ -114,6 +115,7 @@ void RegisterGameComponents() {
   factory.registerType<GenerateEnemy>();
   factory.registerType<GenerateBox>();
   factory.registerType<Enemy>();
+  factory.registerType<AgentController>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
