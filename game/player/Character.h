@@ -1,20 +1,149 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/InplaceFunction.h"
+#include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class GameObject;
+class Template;
+class Transform;
+}  // namespace engine
 
 namespace Quorvex {
 
+class Enemy;
+struct SkillDatas;
+struct SkillsDictionary;
+
 // A playable character (skin) of the catalogue, on the root of its template "Characters/Character<n>".
+// Its animator plays every jutsu: a jutsu's clip calls the operations below at its keyed moments
+// (launch, freeze, summon) and ends with the unlock calls of ResetActionSkill.
+//
+// Launch positions are offsets from the shooting point P (the world position of `shootingPos`);
+// F and R are the character's forward and right axes, Q its world rotation and L the upgrade
+// level of the skill launched, read when it is launched.
 class Character : public QXBehaviour {
   ENGINE_COMPONENT(Character)
 
  public:
+  // The launch set-up of a projectile: called with the new object, its skill data and level
+  // before ShootProjectile returns and before any physics step.
+  using LaunchSetup = engine::InplaceFunction<void(engine::GameObject&, const SkillDatas&, int)>;
+
+  // Projectile and explosion templates are "Templates/Skills/<name>.json" for the names of the
+  // skill data.
+  static constexpr std::string_view SKILL_TEMPLATES = "Templates/Skills/";
+  // Seconds before a Boost (or a seism) ends by itself.
+  static constexpr float BOOST_DURATION = 8.0f;
+
+  // The Boost jutsu's effects on the right and left hands, off by default.
+  engine::Ref<engine::GameObject> fxBoostR;
+  engine::Ref<engine::GameObject> fxBoostL;
+  // The shooting point in front of the hands.
+  engine::Ref<engine::Transform> shootingPos;
+  // The ultimate's shock-wave sphere: scaled to nothing and off until the ultimate uses it.
+  engine::Ref<engine::Transform> ultimateBump;
   // The name the progress record stores for this character (selection and unlock flag).
   std::string label;
+  // The skin's icon and price.
+  engine::AssetRef sprite;
+  int cost = 0;
+  // The camera that renders the hands.
+  engine::Ref<engine::Camera> camHands;
 
   void reflect(engine::FieldVisitor& visitor) override;
+  void awake() override;
+  const engine::OperationTable& operations() const override;
+
+  // The animator of this character's own object, taken when created.
+  engine::Animator* animator() const;
+
+  // Plays the jutsu `skillName`: it becomes the player's current skill, the animator goes back to
+  // its defaults and the trigger of that name fires.
+  void PlaySkill(const std::string& skillName);
+  // The gesture of a word that is no combo.
+  void Fail();
+  // One more sign of the word being tapped.
+  void ActionHand(const std::string& action);
+  // Feedback of a sign press (camera shake, haptic pulse, fire wave at the hands); the heavy one
+  // shakes harder.
+  void ShakeHands();
+  void HeavyShakeHands();
+
+  // The common launcher: instantiates the projectile template of `projectileName` at level L at
+  // P + `position` with world rotation `rotation` under the game's trash, runs `action` on it
+  // and, when the skill data gives level L a life time, schedules its end of life, which fades
+  // it out over `fadeDuration` seconds or replaces it by its explosion. Null when the skill has
+  // no data or template for L.
+  engine::GameObject* ShootProjectile(std::string_view projectileName, const glm::vec3& position,
+                                      const glm::quat& rotation, float fadeDuration, LaunchSetup action);
+  // Stops a projectile hurting: its particle systems stop looping, its rigid body becomes
+  // kinematic and the first collider in it is disabled.
+  static void FadeParticles(engine::GameObject& parent);
+
+  // Projectiles.
+  void ShootFireBall();
+  void ShootLaserBall();
+  void ShootPistolBall(int index);
+  void ShootTornado();
+  void ShootBallRaiton();
+  void ShootKatanaSlash(float angleY);
+  void InvokeExplosionBall();
+  void InvokeShuriken();
+  void ShootBumper(float offset);
+  void ShootBubble();
+  void ShootKunai();
+  void AimBlackHole();
+  void ShootBlackHole();
+
+  // Summons.
+  void InvokeBugsStart();
+  void InvokeQueenBugStart();
+
+  // Jutsu over the enemies of the running step.
+  void ParalysisStart();
+  void Resizing();
+  void FearEnemies();
+  void ActivateSeism();
+
+  void ActivateBoost();
+  void DesactivateBoost();
+
+  // Speeds the animation up by the skill's animationSpeed at its level, saving the speed first;
+  // EndSpeedUp puts the saved speed back.
+  void SpeedUp(const std::string& skillName);
+  void EndSpeedUp();
+  // The unlock hook of the jutsu animations, then EndSpeedUp.
+  void ResetActionSkill(int level);
+
+  float baseAnimSpeed() const { return _baseAnimSpeed; }
+
+ private:
+  glm::vec3 ShootingPoint() const;
+  glm::quat Yawed(float degrees) const;
+  static float FanAngle(int i);
+  void EndOfLife(engine::GameObject& projectile, const SkillsDictionary& skill, int level,
+                 float fadeDuration);
+  engine::GameObject* Spawn(const engine::Template& original, const glm::vec3& position,
+                            const glm::quat& rotation);
+  void SetVelocity(engine::GameObject& projectile, const SkillDatas& datas, int level) const;
+  void PushBubble(engine::GameObject& bubble, const SkillDatas& datas, int level);
+  void HandFeedback(float strength, bool heavy);
+  std::vector<Enemy*> EnemiesOfRunningStep() const;
+  static int SkillLevel(std::string_view skillName);
+
+  engine::Ref<engine::Animator> _animator;
+  float _baseAnimSpeed = -1.0f;
 };
 
 }  // namespace Quorvex
