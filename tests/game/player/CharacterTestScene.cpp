@@ -120,8 +120,10 @@ void CharacterScene::SetUp() {
 
   game = &AddGameWithMenus(world);
   data = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
-  resources = &world.createGameObject("ResourcesManager").addComponent<HeldMapResources>();
+  // The test's own content: no skin catalogue (the player makes no character of its own) and no
+  // skill data until a test gives some.
   engine::ContentRoot::set(folder);
+  resources = &world.createGameObject("ResourcesManager").addComponent<HeldMapResources>();
   registry = &world.createGameObject("UpgradesManager").addComponent<Quorvex::UpgradesManager>();
   resources->prefabs = {{"FireWave", Named("FireWave")},
                         {"BlackHolePlaceHolder", Named("BlackHolePlaceHolder")}};
@@ -133,7 +135,9 @@ void CharacterScene::SetUp() {
   engine::GameObject& view = world.createGameObject("View", &rig.transform());
   view.transform().setPositionAndRotation({0.0f, 1.5f, 0.0f},
                                           engine::Transform::fromEuler({0.0f, 90.0f, 0.0f}));
-  rig.addComponent<Quorvex::Cam>().qxCamera = &view.addComponent<engine::Camera>();
+  engine::Camera& camera = view.addComponent<engine::Camera>();
+  Quorvex::Cam& cam = rig.addComponent<Quorvex::Cam>();
+  cam.qxCamera = &camera;
 
   engine::GameObject& root = world.createGameObject("TestMap");
   engine::GameObject& steps = world.createGameObject("Steps", &root.transform());
@@ -151,6 +155,7 @@ void CharacterScene::SetUp() {
   game->setState(Quorvex::Game::States::Playing);
   frame();
   ASSERT_NE(map->runningStep(), nullptr);
+  ASSERT_EQ(cam.qxCamera.get(), &camera);  // no skin took the view over
 
   engine::GameObject& body = world.createGameObject("Character");
   body.transform().setRotation(engine::Transform::fromEuler({0.0f, 90.0f, 0.0f}));
