@@ -247,12 +247,15 @@ engine::GameObject* Character::ShootProjectile(std::string_view projectileName, 
       .str("object", projectile->name());
   if (action) action(*projectile, skill->element, level);
   if (const auto life = skill->element.lifeAt(level)) {
+    // The entry is found again by its place in the registry when the life ends.
+    const auto entry = static_cast<std::size_t>(skill - upgradesManager()->skillsDatas.data());
     InvokeCallback(*life,
                    [this, target = engine::Ref<engine::GameObject>(projectile),
-                    registry = engine::Ref<UpgradesManager>(upgradesManager()), skill, level, fadeDuration] {
+                    registry = engine::Ref<UpgradesManager>(upgradesManager()), entry, level, fadeDuration] {
                      engine::GameObject* alive = target.get();
                      if (alive == nullptr || alive->isDestroyed() || !registry) return;
-                     EndOfLife(*alive, *skill, level, fadeDuration);
+                     if (entry >= registry->skillsDatas.size()) return;
+                     EndOfLife(*alive, registry->skillsDatas[entry], level, fadeDuration);
                    });
   }
   return projectile;
