@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/ContentRoot.h"
@@ -104,6 +105,11 @@ void CharacterScene::SetUpTestSuite() {
   std::filesystem::create_directories(folder / "Animations/Controllers");
   std::filesystem::create_directories(folder / "Animations/Clips");
   for (const auto& [path, text] : kNinja) std::ofstream(folder / path) << text;
+}
+
+void CharacterScene::TearDownTestSuite() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 void CharacterScene::SetUp() {

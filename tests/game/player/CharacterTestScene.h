@@ -58,6 +58,7 @@ class CharacterScene : public ::testing::Test {
   static const glm::vec3 UP;
 
   static void SetUpTestSuite();
+  static void TearDownTestSuite();
   void SetUp() override;
   void TearDown() override;
 
