@@ -2,10 +2,8 @@
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/skills/SkillCues.h"
+#include "game/skills/StickOnImpact.h"
 
 namespace Quorvex {
 
@@ -14,16 +12,7 @@ engine::FixedJoint* Kunai::joint() const {
 }
 
 void Kunai::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.rigidbody != nullptr) {
-    // Held by one body at a time: a kunai already stuck does not glue a second one to the first.
-    if (_joint) return;
-    auto& joint = gameObject().addComponent<engine::FixedJoint>();
-    joint.setConnectedBody(collision.rigidbody);
-    _joint = &joint;
-    return;
-  }
-  SkillCues::Play("PlayKunaiImpact");
-  if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setIsKinematic(true);
+  StickOnImpact::Hit(gameObject(), _joint, collision, "PlayKunaiImpact");
 }
 
 void Kunai::update() {

@@ -2,11 +2,10 @@
 
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
-#include "game/skills/SkillCues.h"
+#include "game/skills/StickOnImpact.h"
 
 namespace Quorvex {
 
@@ -40,15 +39,7 @@ void Sword::Shrink() {
 }
 
 void Sword::onCollisionEnter(const engine::Collision& collision) {
-  if (collision.rigidbody != nullptr) {
-    if (_joint) return;
-    auto& joint = gameObject().addComponent<engine::FixedJoint>();
-    joint.setConnectedBody(collision.rigidbody);
-    _joint = &joint;
-    return;
-  }
-  SkillCues::Play("PlaySwordImpact");
-  if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setIsKinematic(true);
+  StickOnImpact::Hit(gameObject(), _joint, collision, "PlaySwordImpact");
 }
 
 void Sword::OnDestroyNotQuitting() {

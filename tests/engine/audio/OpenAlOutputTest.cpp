@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "tests/support/FloatWav.h"
 
 // These cases open the system's sound output through OpenAL, which reads its configuration once
 // per process; each runs in a child process with its own environment.
@@ -52,24 +53,6 @@ void playTone(engine::World& world, float seconds) {
   }
 }
 
-// The loudest sample of a WAV file of 32-bit float samples, or -1 when it is not one.
-float peakOfFloatWav(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return -1.0f;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const std::size_t data = bytes.find("data");
-  if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return -1.0f;
-  float peak = 0.0f;
-  for (std::size_t at = data + 8; at + 4 <= bytes.size(); at += 4) {
-    float sample = 0.0f;
-    std::memcpy(&sample, bytes.data() + at, sizeof sample);
-    peak = std::max(peak, std::abs(sample));
-  }
-  return peak;
-}
-
 int fallsBackToSilence(const std::filesystem::path&) {
   setenv("ALSOFT_DRIVERS", "no-such-output", 1);
   engine::World world;
@@ -91,7 +74,7 @@ int recordsThroughTheWaveWriter(const std::filesystem::path& folder) {
     if (audio.device().isSilent()) return kSkipped;
     playTone(world, 0.3f);
   }
-  const float peak = peakOfFloatWav(output);
+  const float peak = QuorvexTest::FloatWav::peak(output);
   return peak > 0.1f ? 0 : 3;
 }
 

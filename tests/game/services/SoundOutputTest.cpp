@@ -15,6 +15,7 @@
 #include "ServicesFixture.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/services/SoundManager.h"
+#include "tests/support/FloatWav.h"
 
 // The services' sound requests played through the system's sound output. OpenAL reads its
 // configuration once per process, so each case runs in a child process with its own environment;
@@ -24,24 +25,6 @@ namespace {
 
 constexpr int kSkipped = 77;
 constexpr int kSilentMix = 3;
-
-// The loudest sample of a WAV file of 32-bit float samples, or -1 when it is not one.
-float peakOfFloatWav(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return -1.0f;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const std::size_t data = bytes.find("data");
-  if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos) return -1.0f;
-  float peak = 0.0f;
-  for (std::size_t at = data + 8; at + 4 <= bytes.size(); at += 4) {
-    float sample = 0.0f;
-    std::memcpy(&sample, bytes.data() + at, sizeof sample);
-    peak = std::max(peak, std::abs(sample));
-  }
-  return peak;
-}
 
 class SoundOutputTest : public ServicesFixture {
  protected:
@@ -88,8 +71,8 @@ TEST_F(SoundOutputTest, APlayedEffectReachesTheMixAndSilenceStaysSilent) {
   if (without == kSkipped) GTEST_SKIP() << "OpenAL's wave writer is not available here";
   ASSERT_EQ(without, 0);
   ASSERT_EQ(recordRequest("Pop", pop), 0) << kSilentMix << ": the request did not play";
-  EXPECT_LT(peakOfFloatWav(quiet), 0.001f) << "nothing requested, nothing heard";
-  EXPECT_GT(peakOfFloatWav(pop), 0.05f) << "the Pop effect is not in the recorded mix";
+  EXPECT_LT(QuorvexTest::FloatWav::peak(quiet), 0.001f) << "nothing requested, nothing heard";
+  EXPECT_GT(QuorvexTest::FloatWav::peak(pop), 0.05f) << "the Pop effect is not in the recorded mix";
 }
 
 }  // namespace
