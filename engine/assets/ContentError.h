@@ -21,6 +21,10 @@ struct ContentError {
   static ContentError syntax(std::string file, std::string_view text, std::size_t byte,
                              const std::string& parserMessage);
 
+  // The JSON pointer of the member `key` below `base`, with `key` escaped as pointers need
+  // ("~" as "~0", "/" as "~1").
+  static std::string member(std::string_view base, std::string_view key);
+
   // One line: "file:line:column: message" for syntax errors, "file: /path: message" otherwise.
   std::string toString() const;
 

@@ -28,22 +28,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// JSON pointer of a member or an element below `base` (RFC 6901 escaping).
-std::string member(const std::string& base, std::string_view key) {
-  std::string out = base;
-  out += '/';
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string element(const std::string& base, std::size_t index) {
   return base + '/' + std::to_string(index);
 }
@@ -161,7 +145,7 @@ class TemplateReader {
         if (!list.empty()) list += ", ";
         list += a;
       }
-      fault(member(path, key), "unknown key; expected one of: " + list);
+      fault(ContentError::member(path, key), "unknown key; expected one of: " + list);
     }
   }
 
@@ -243,7 +227,8 @@ class TemplateReader {
   // name out; every other object is a child and named.
   void readObject(const Json& node, const std::string& path, GameObject* parent,
                   const std::string& parentPath, const std::string* rootName = nullptr);
-  void readInstance(const Json& node, const std::string& path, GameObject& parent, const std::string& parentPath);
+  void readInstance(const Json& node, const std::string& path, GameObject& parent,
+                    const std::string& parentPath);
   bool loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
                             Json& document);
   void applyOverrides(const Json& overrides, const std::string& path, int scope);
@@ -297,19 +282,19 @@ class FieldReader final : public FieldVisitor {
       return;
     }
     std::vector<std::string> list(names.begin(), names.end());
-    reader_.expected(member(path_, name), "one of " + joined(list), *v);
+    reader_.expected(ContentError::member(path_, name), "one of " + joined(list), *v);
   }
 
   void refField(std::string_view name, RefBase&, const RefType& type) override {
     if (const Json* v = declare(name); v != nullptr && !isReference(*v)) {
-      reader_.expected(member(path_, name), referenceKind(type), *v);
+      reader_.expected(ContentError::member(path_, name), referenceKind(type), *v);
     }
   }
 
   void assetField(std::string_view name, AssetRef& value, AssetKind kind) override {
     const Json* v = declare(name);
     if (v == nullptr) return;
-    const std::string path = member(path_, name);
+    const std::string path = ContentError::member(path_, name);
     if (v->is_null()) {
       value = AssetRef{};
     } else if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
@@ -323,7 +308,7 @@ class FieldReader final : public FieldVisitor {
   void refListField(std::string_view name, RefList&, const RefType& type) override {
     const Json* v = declare(name);
     if (v == nullptr) return;
-    const std::string path = member(path_, name);
+    const std::string path = ContentError::member(path_, name);
     if (!v->is_array()) return reader_.expected(path, "an array of paths to " + std::string(type.name), *v);
     for (std::size_t i = 0; i < v->size(); ++i) {
       if (!isReference((*v)[i])) reader_.expected(element(path, i), referenceKind(type), (*v)[i]);
@@ -337,7 +322,7 @@ class FieldReader final : public FieldVisitor {
       const std::string known = declared_.empty()
                                     ? std::string(typeName) + " has no fields"
                                     : "fields of " + std::string(typeName) + ": " + joined(declared_);
-      reader_.fault(member(path_, key), "unknown field " + inQuotes(key) + "; " + known);
+      reader_.fault(ContentError::member(path_, key), "unknown field " + inQuotes(key) + "; " + known);
     }
   }
 
@@ -355,7 +340,7 @@ class FieldReader final : public FieldVisitor {
 
   template <class T>
   void readInto(std::string_view name, T& value) {
-    if (const Json* v = declare(name)) reader_.read(*v, member(path_, name), value);
+    if (const Json* v = declare(name)) reader_.read(*v, ContentError::member(path_, name), value);
   }
 
   TemplateReader& reader_;
@@ -373,13 +358,13 @@ class ReferenceResolver final : public FieldVisitorBase {
   void refField(std::string_view name, RefBase& value, const RefType& type) override {
     const auto it = fields_.find(name);
     if (it == fields_.end()) return;
-    resolveInto(*it, member(path_, name), value, type);
+    resolveInto(*it, ContentError::member(path_, name), value, type);
   }
 
   void refListField(std::string_view name, RefList& values, const RefType& type) override {
     const auto it = fields_.find(name);
     if (it == fields_.end() || !it->is_array()) return;
-    const std::string path = member(path_, name);
+    const std::string path = ContentError::member(path_, name);
     values.resize(it->size());
     for (std::size_t i = 0; i < it->size(); ++i) resolveInto((*it)[i], element(path, i), values.at(i), type);
   }
@@ -414,9 +399,9 @@ bool TemplateReader::readName(const Json& node, const std::string& path, std::st
     fault(path, "missing \"name\" (a string)");
     return false;
   }
-  if (!read(*it, member(path, "name"), name)) return false;
+  if (!read(*it, ContentError::member(path, "name"), name)) return false;
   if (name.empty() || name.find('/') != std::string::npos) {
-    return mismatch(member(path, "name"), "a non-empty name without '/'", *it);
+    return mismatch(ContentError::member(path, "name"), "a non-empty name without '/'", *it);
   }
   return true;
 }
@@ -444,24 +429,24 @@ void TemplateReader::readObject(const Json& node, const std::string& path, GameO
 
   readObjectProperties(node, path, object);
   if (const auto it = node.find("components"); it != node.end()) {
-    readComponents(*it, member(path, "components"), object);
+    readComponents(*it, ContentError::member(path, "components"), object);
   }
   if (const auto it = node.find("children"); it != node.end()) {
-    readChildren(*it, member(path, "children"), object, objectPath == "." ? "" : objectPath);
+    readChildren(*it, ContentError::member(path, "children"), object, objectPath == "." ? "" : objectPath);
   }
 }
 
 void TemplateReader::readObjectProperties(const Json& node, const std::string& path, GameObject& object) {
   if (const auto it = node.find("tag"); it != node.end()) {
     std::string tag;
-    if (read(*it, member(path, "tag"), tag)) object.setTag(std::move(tag));
+    if (read(*it, ContentError::member(path, "tag"), tag)) object.setTag(std::move(tag));
   }
   if (const auto it = node.find("layer"); it != node.end()) {
     std::string layer;
-    if (read(*it, member(path, "layer"), layer)) {
+    if (read(*it, ContentError::member(path, "layer"), layer)) {
       const int index = Layers::nameToLayer(layer);
       if (index < 0) {
-        expected(member(path, "layer"), "the name of a defined layer", *it);
+        expected(ContentError::member(path, "layer"), "the name of a defined layer", *it);
       } else {
         object.setLayer(index);
       }
@@ -469,17 +454,20 @@ void TemplateReader::readObjectProperties(const Json& node, const std::string& p
   }
   if (const auto it = node.find("active"); it != node.end()) {
     bool active = true;
-    if (read(*it, member(path, "active"), active)) object.setActive(active);
+    if (read(*it, ContentError::member(path, "active"), active)) object.setActive(active);
   }
   Transform& transform = object.transform();
   glm::vec3 v{};
-  if (const auto it = node.find("position"); it != node.end() && read(*it, member(path, "position"), v)) {
+  if (const auto it = node.find("position");
+      it != node.end() && read(*it, ContentError::member(path, "position"), v)) {
     transform.setLocalPosition(v);
   }
-  if (const auto it = node.find("rotation"); it != node.end() && read(*it, member(path, "rotation"), v)) {
+  if (const auto it = node.find("rotation");
+      it != node.end() && read(*it, ContentError::member(path, "rotation"), v)) {
     transform.setLocalEulerAngles(v);
   }
-  if (const auto it = node.find("scale"); it != node.end() && read(*it, member(path, "scale"), v)) {
+  if (const auto it = node.find("scale");
+      it != node.end() && read(*it, ContentError::member(path, "scale"), v)) {
     transform.setLocalScale(v);
   }
 }
@@ -500,10 +488,10 @@ void TemplateReader::readComponents(const Json& list, const std::string& path, G
       fault(entryPath, "missing \"type\" (a component type name)");
       continue;
     }
-    if (!read(*type, member(entryPath, "type"), typeName)) continue;
+    if (!read(*type, ContentError::member(entryPath, "type"), typeName)) continue;
     std::unique_ptr<Component> made = factory_.create(typeName);
     if (made == nullptr) {
-      fault(member(entryPath, "type"), "unknown component type " + inQuotes(typeName));
+      fault(ContentError::member(entryPath, "type"), "unknown component type " + inQuotes(typeName));
       continue;
     }
     Component& component = object.addComponent(std::move(made));
@@ -512,15 +500,16 @@ void TemplateReader::readComponents(const Json& list, const std::string& path, G
       auto* behaviour = dynamic_cast<Behaviour*>(&component);
       bool enabled = true;
       if (behaviour == nullptr) {
-        fault(member(entryPath, "enabled"), typeName + " is not a behaviour and has no enabled flag");
-      } else if (read(*it, member(entryPath, "enabled"), enabled)) {
+        fault(ContentError::member(entryPath, "enabled"),
+              typeName + " is not a behaviour and has no enabled flag");
+      } else if (read(*it, ContentError::member(entryPath, "enabled"), enabled)) {
         behaviour->setEnabled(enabled);
       }
     }
 
     const auto fields = entry.find("fields");
     if (fields == entry.end()) continue;
-    const std::string fieldsPath = member(entryPath, "fields");
+    const std::string fieldsPath = ContentError::member(entryPath, "fields");
     if (!fields->is_object()) {
       expected(fieldsPath, "an object of field values", *fields);
       continue;
@@ -539,9 +528,9 @@ void TemplateReader::readChildren(const Json& list, const std::string& path, Gam
     if (child.is_object()) {
       const auto name = child.find("name");
       if (name != child.end() && name->is_string() && !names.insert(name->get<std::string>()).second) {
-        fault(member(childPath, "name"), "duplicate name " + inQuotes(name->get<std::string>()) +
-                                             " among the children of " + inQuotes(object.name()) +
-                                             "; sibling names must differ");
+        fault(ContentError::member(childPath, "name"),
+              "duplicate name " + inQuotes(name->get<std::string>()) + " among the children of " +
+                  inQuotes(object.name()) + "; sibling names must differ");
       }
     }
     readObject(child, childPath, &object, objectPath);
@@ -635,13 +624,14 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
                                   const std::string& parentPath) {
   checkKeys(node, path, {"instance", "name", "active", "position", "rotation", "scale", "overrides"});
   std::string name;
-  if (!read(node["instance"], member(path, "instance"), name)) return;
+  if (!read(node["instance"], ContentError::member(path, "instance"), name)) return;
   std::string file;
   auto document = std::make_unique<Json>();
-  if (!loadInstanceDocument(name, member(path, "instance"), file, *document)) return;
+  if (!loadInstanceDocument(name, ContentError::member(path, "instance"), file, *document)) return;
   const auto root = document->is_object() ? document->find("root") : document->end();
   if (root == document->end() || !root->is_object()) {
-    return fault(member(path, "instance"), "the file " + inQuotes(file) + " has no template root object");
+    return fault(ContentError::member(path, "instance"),
+                 "the file " + inQuotes(file) + " has no template root object");
   }
 
   const std::string outerFile = file_;
@@ -664,7 +654,7 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
   if (node.contains("name") && readName(node, path, placedName)) placed.setName(placedName);
   readObjectProperties(node, path, placed);
   if (const auto it = node.find("overrides"); it != node.end()) {
-    applyOverrides(*it, member(path, "overrides"), placedScope);
+    applyOverrides(*it, ContentError::member(path, "overrides"), placedScope);
   }
   const std::string placedPath = parentPath.empty() ? placed.name() : parentPath + '/' + placed.name();
   Scope& outer = scopes_[static_cast<std::size_t>(scope_)];
@@ -708,7 +698,7 @@ void TemplateReader::applyOverrides(const Json& overrides, const std::string& pa
   if (!overrides.is_object()) return expected(path, "an object from object paths to components", overrides);
   const Scope& byPath = scopes_[static_cast<std::size_t>(scope)];
   for (const auto& [objectPath, components] : overrides.items()) {
-    const std::string objectAt = member(path, objectPath);
+    const std::string objectAt = ContentError::member(path, objectPath);
     const auto object = byPath.find(objectPath);
     if (object == byPath.end()) {
       fault(objectAt, "no object at " + inQuotes(objectPath) + " in the placed template");
@@ -719,7 +709,7 @@ void TemplateReader::applyOverrides(const Json& overrides, const std::string& pa
       continue;
     }
     for (const auto& [typeName, fields] : components.items()) {
-      const std::string componentAt = member(objectAt, typeName);
+      const std::string componentAt = ContentError::member(objectAt, typeName);
       const auto& list = object->second->components();
       const auto found = std::find_if(list.begin(), list.end(),
                                       [&typeName](const auto& c) { return c->typeName() == typeName; });

@@ -108,20 +108,6 @@ class EntryReader {
   bool ok_ = true;
 };
 
-std::string pointerEscaped(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::unique_ptr<Bitmap> loadPng(const std::filesystem::path& path, std::string& error) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
@@ -271,8 +257,7 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
     return;
   }
   for (const auto& [name, entry] : list->items()) {
-    std::string path = "/sprites/";
-    path += pointerEscaped(name);
+    const std::string path = ContentError::member("/sprites", name);
     EntryReader reader(fileName, path, entry, faults_);
     if (!entry.is_object()) {
       reader.fault("", "expected an object with a \"recipe\" or a \"png\"");
