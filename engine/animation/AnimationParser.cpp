@@ -86,7 +86,10 @@ class Reader {
       if (required) fault(child(path, key), "expected a number from " + plain(min) + " to " + plain(max));
       return fallback;
     }
-    if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
+    // Compared as the float it is stored as: a key written at a clip's duration of 0.9 is at its
+    // end, although 0.9 is not exact as a float.
+    if (!it->is_number() || it->get<float>() < static_cast<float>(min) ||
+        it->get<float>() > static_cast<float>(max)) {
       fault(child(path, key),
             "expected a number from " + plain(min) + " to " + plain(max) + ", found " + it->dump());
       return fallback;

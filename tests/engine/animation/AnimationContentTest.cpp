@@ -129,6 +129,14 @@ TEST(AnimationContentTest, SyntaxErrorsGiveTheirLine) {
   EXPECT_EQ(errors[0].line, 3);
 }
 
+TEST(AnimationContentTest, KeysAtTheVeryEndOfAClipWhoseDurationIsNotExactAreAccepted) {
+  std::vector<engine::ContentError> errors;
+  const char* clip = R"({"duration": 0.9, "events": [{"time": 0.9, "operation": "End"}],
+                        "activations": [{"path": "Power1", "keys": [{"time": 0.9, "active": false}]}]})";
+  EXPECT_NE(engine::AnimationParser::parseClip(clip, "Clip.json", "Clip", errors), nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front().toString();
+}
+
 class AnimationLibraryTest : public AnimationFixture {};
 
 TEST_F(AnimationLibraryTest, CheckReportsEveryFaultyFileAndAControllerOfAFaultyClip) {
