@@ -82,6 +82,10 @@
 #include "game/world/Rotate.h"
 #include "game/world/BossDoor.h"
 #include "game/world/BossDoorStep.h"
+#include "game/world/Btn.h"
+#include "game/world/Door.h"
+#include "game/world/Spike.h"
+#include "game/world/TNT.h"
 #include "game/world/LookAtCam.h"
 #include "game/world/PositionAtAim.h"
 #include "game/world/RunTimeScale.h"
@@ -119,6 +123,10 @@ void RegisterGameComponents() {
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
+  factory.registerType<Btn>();
+  factory.registerType<Door>();
+  factory.registerType<Spike>();
+  factory.registerType<TNT>();
   factory.registerType<LookAtCam>();
   factory.registerType<PositionAtAim>();
   factory.registerType<RunTimeScale>();
