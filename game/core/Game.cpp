@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
+#include "game/enemies/PoolManager.h"
 #include "game/services/QXManager.h"
 #include "game/player/Player.h"
 #include "game/services/SoundManager.h"
@@ -13,6 +14,16 @@
 #include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
+
+namespace {
+
+// Puts every fragment of the catalogue's pools back to rest.
+void ResetPools(ResourcesManager* resources) {
+  PoolManager* pools = resources != nullptr ? resources->poolManager.get() : nullptr;
+  if (pools != nullptr) pools->ResetPools();
+}
+
+}  // namespace
 
 std::string_view Game::StateName(States state) {
   switch (state) {
@@ -94,6 +105,7 @@ void Game::setState(States value) {
 }
 
 void Game::Next(bool unload) {
+  ResetPools(resourcesManager());
   _multiLose = 0;
   if (unload) resourcesManager()->UnloadMap();
   qxManager()->OnGameFinished(true, 0.0f);
@@ -107,6 +119,7 @@ void Game::Reset() {
   if (engine::Transform* bin = trash.get()) {
     for (engine::Transform* child : bin->children()) w.destroy(child->gameObject());
   }
+  ResetPools(resourcesManager());
   if (Map* current = _map.get()) w.destroy(current->gameObject());
   ResourcesManager* resources = resourcesManager();
   if (resources == nullptr) return;
