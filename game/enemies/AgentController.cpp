@@ -38,7 +38,8 @@ void AgentController::awake() {
 void AgentController::start() {
   QXBehaviour::start();
   _initialSpeed *= SPEED_FACTOR;
-  ResetSpeed();
+  // A change asked for before this first frame (a paralysis of a freshly spawned enemy) stands.
+  if (!_speedChanged) ResetSpeed();
 }
 
 engine::NavMeshAgent* AgentController::navMeshAgent() const {
@@ -65,6 +66,7 @@ void AgentController::SetSpeed(float newSpeed, float duration, bool includeAnima
   const float speed = SPEED_FACTOR * newSpeed;
   if (includeAnimationSpeed && animator != nullptr) animator->setSpeed(AnimationRatio(speed, oldSpeed));
   agent->setSpeed(speed);
+  _speedChanged = true;
   engine::Trace::event("agent_speed").str("name", name()).num("speed", speed).num("duration", duration);
   if (duration <= 0.0f) return;
   InvokeCallback(duration, [this, oldSpeed, oldAnimationSpeed] {

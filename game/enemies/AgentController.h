@@ -32,7 +32,8 @@ class AgentController : public QXBehaviour {
 
   // Takes the agent and animator, remembers the template speed and stands the object on the mesh.
   void awake() override;
-  // The template speed becomes SPEED_FACTOR times faster and is walked from now on.
+  // The template speed becomes SPEED_FACTOR times faster and is walked from now on, unless
+  // SetSpeed has changed the speed already.
   void start() override;
 
   // The agent of the same scene object, taken when created.
@@ -71,6 +72,7 @@ class AgentController : public QXBehaviour {
   engine::Ref<engine::Animator> _animator;
   engine::NavMeshPath _path;  // reused by every path request
   float _initialSpeed = 0.0f;
+  bool _speedChanged = false;  // by SetSpeed, before the first frame or since
 };
 
 }  // namespace Quorvex

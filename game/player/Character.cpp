@@ -21,6 +21,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
+#include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/AimRay.h"
@@ -533,11 +534,10 @@ void Character::FearEnemies() {
     engine::GameObject& target = world()->createGameObject("FearTarget", bin);
     target.transform().setPosition(at + 20.0f * transform().forward());
     world()->destroy(target, 5.0f);
-    // The chase of `target` needs the enemy's aggro behaviour (Aggro with the target, keeping the
-    // speed), which enemies do not have yet: until then the enemies only change speed.
+    if (auto* aggro = enemy->gameObject().getComponent<AggroBehaviour>())
+      aggro->Aggro(target.transform(), false);
     if (auto* agent = enemy->gameObject().getComponent<AgentController>()) {
-      const engine::NavMeshAgent* nav = agent->navMeshAgent();
-      if (nav != nullptr) agent->SetSpeed(factor * nav->speed(), 5.0f, true);
+      agent->SetSpeed(factor * agent->GetSpeed(), 5.0f, true);
     }
     if (fear != nullptr) world()->destroy(*Spawn(*fear, at + kUp, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), 5.0f);
   }

@@ -114,6 +114,17 @@ TEST_F(AgentControllerTest, TheTemplateSpeedIsWalkedAQuarterFasterFromTheFirstFr
   EXPECT_FLOAT_EQ(walkerController.GetSpeed(), 2.5f);
 }
 
+TEST_F(AgentControllerTest, AChangeMadeBeforeTheFirstFrameIsNotUndoneByIt) {
+  engine::GameObject& spawned = world.createGameObject("Spawned");
+  spawned.addComponent<engine::NavMeshAgent>().setSpeed(2.0f);
+  auto& spawnedController = spawned.addComponent<AgentController>();
+  spawnedController.SetSpeed(0.0f, 1.0f, false);
+  world.step(kFrame);
+  EXPECT_FLOAT_EQ(spawnedController.GetSpeed(), 0.0f);
+  spawnedController.ResetSpeed();
+  EXPECT_FLOAT_EQ(spawnedController.GetSpeed(), 2.5f);
+}
+
 // Platform A (top 0, x and z in [-5, 5]) and, 30 m away, island B (top 0, z in [30, 40]) that no
 // path reaches.
 class AgentControllerNavigationTest : public ::testing::Test {
