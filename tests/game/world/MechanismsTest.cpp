@@ -14,8 +14,13 @@
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
 #include "game/world/Btn.h"
 #include "game/world/Door.h"
+#include "game/world/EdoTomb.h"
+#include "game/world/ResourcesManager.h"
 #include "game/world/Spike.h"
 #include "game/world/TNT.h"
 
@@ -90,6 +95,13 @@ class MechanismsTest : public ::testing::Test {
   static float yaw(const engine::Transform& t) {
     const glm::vec3 forward = t.localRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
     return glm::degrees(std::atan2(forward.x, forward.z));
+  }
+
+  std::unique_ptr<engine::Template> loadTemplate(const std::string& root) {
+    engine::TemplateLoader::Result loaded =
+        engine::TemplateLoader().loadText(R"({"root": )" + root + "}", "T.json");
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.errors.front().toString());
+    return std::move(loaded.value);
   }
 
   engine::World world;
@@ -265,6 +277,46 @@ TEST_F(MechanismsTest, UnbreakableBarrelStillExplodesWhenCalledAndOnlyOnce) {
     run(0.2f);
     EXPECT_FALSE(alive);
   }
+}
+
+TEST_F(MechanismsTest, TombRisesToTheCharacterThenRaisesAFighterFacingItsWay) {
+  // The catalogue holds the summoned fighter; it is never activated, so it loads nothing itself.
+  engine::GameObject& catalogue = world.createGameObject("Resources");
+  catalogue.setActive(false);
+  auto& resources = catalogue.addComponent<Quorvex::ResourcesManager>();
+  resources.prefabs.push_back(
+      {"EnemyEdoTensei", loadTemplate(R"({"name": "EnemyEdoTensei", "components": [{"type": "Enemy"}]})")});
+  Quorvex::QXBehaviour::setResourcesManager(&resources);
+
+  engine::GameObject& player = world.createGameObject("Player");
+  player.transform().setPosition({0.0f, 1.5f, 0.0f});
+  player.transform().setRotation(glm::quat(glm::radians(glm::vec3(0.0f, 135.0f, 0.0f))));
+  engine::GameObject& ninja = world.createGameObject("Ninja", &player.transform());
+  ninja.transform().setLocalRotation(
+      glm::quat(glm::radians(glm::vec3(10.0f, 0.0f, 0.0f))));  // a nod, not a turn
+  ninja.addComponent<Quorvex::Character>();
+  player.addComponent<Quorvex::Player>();
+
+  engine::GameObject& tomb = world.createGameObject("Tomb");
+  tomb.transform().setPosition({2.0f, -3.0f, 4.0f});
+  tomb.addComponent<Quorvex::EdoTomb>();
+  const engine::Ref<engine::GameObject> alive(&tomb);
+  run(1.1f);
+  EXPECT_NEAR(tomb.transform().position().y, 1.5f, 1e-4f);
+  EXPECT_EQ(world.find("EnemyEdoTensei"), nullptr);
+  run(0.3f);
+  EXPECT_TRUE(alive) << "waits half a second on arrival";
+  EXPECT_EQ(world.find("EnemyEdoTensei"), nullptr);
+  run(0.3f);
+  EXPECT_FALSE(alive);
+  engine::GameObject* fighter = world.find("EnemyEdoTensei");
+  ASSERT_NE(fighter, nullptr);
+  EXPECT_LT(glm::length(fighter->transform().position() - glm::vec3(2.0f, 1.5f, 4.0f)), 1e-4f);
+  const glm::vec3 forward = fighter->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  EXPECT_LT(glm::length(forward - glm::vec3(std::sqrt(0.5f), 0.0f, -std::sqrt(0.5f))), 1e-4f)
+      << "turned to the character's heading only";
+  run(0.1f);
+  EXPECT_TRUE(fighter->getComponent<Quorvex::Enemy>()->isActive);
 }
 
 }  // namespace
