@@ -4,11 +4,15 @@
 #include <map>
 #include <optional>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Game.h"
+#include "game/enemies/ColliderRemover.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
@@ -141,6 +145,60 @@ TEST_F(FractureTest, CarriedItemsDropIntoTheTrashAndOutliveTheEnemy) {
   ASSERT_NE(kept.get(), nullptr);
   EXPECT_GT(blade.transform().position().y, 0.0f) << "pushed up before it falls";
   EXPECT_EQ(traced("item_dropped"), 1);
+}
+
+TEST_F(FractureTest, TheElementOfTheKillingHitMarksThePlaceOfDeath) {
+  struct Case {
+    SkillInfos::SkillType skill;
+    const char* effect;  // null: no mark
+  };
+  const std::vector<Case> cases = {{SkillInfos::SkillType::Fire, "SmallBurn"},
+                                   {SkillInfos::SkillType::Ice, "SmallIce"},
+                                   {SkillInfos::SkillType::Thunder, "SmallThunder"},
+                                   {SkillInfos::SkillType::Wind, nullptr},
+                                   {SkillInfos::SkillType::None, nullptr}};
+  for (const char* name : {"SmallBurn", "SmallIce", "SmallThunder"}) {
+    resources->fxPrefab.push_back({name, engine::Resources::instance().loadTemplate(
+                                             std::string("Templates/Effects/") + name + ".json")});
+    ASSERT_NE(resources->fxPrefab.back().element, nullptr) << name;
+  }
+  poolsForEveryPart(1);
+  for (const Case& c : cases) {
+    const std::size_t before = game->trash->childCount();
+    FractureManager& enemy = body("Victim", {1.0f, 0.0f, 8.0f}, 0);
+    frame();
+    enemy.BodyFracturation(c.skill);
+    if (c.effect == nullptr) {
+      EXPECT_EQ(game->trash->childCount(), before);
+      continue;
+    }
+    ASSERT_EQ(game->trash->childCount(), before + 1) << c.effect;
+    const engine::Transform& mark = game->trash->child(before);
+    EXPECT_EQ(mark.gameObject().name(), c.effect);
+    EXPECT_LT(glm::distance(mark.position(), glm::vec3(1.0f, 0.0f, 8.0f)), 1e-4f);
+    EXPECT_EQ(mark.rotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+}
+
+TEST_F(FractureTest, DeletingCollidersSparesShopFrontsAndTreesAndRemovesTheCommand) {
+  engine::GameObject& decor = world.createGameObject("Decor");
+  for (const char* name : {"House", "Devanture01", "PalmTree", "Rock"})
+    world.createGameObject(name, &decor.transform()).addComponent<engine::BoxCollider>();
+  engine::GameObject& nested =
+      world.createGameObject("Fence", &decor.transform().find("Rock")->gameObject().transform());
+  nested.addComponent<engine::BoxCollider>();
+  decor.addComponent<Quorvex::ColliderRemover>();
+  EXPECT_EQ(decor.sendOperation("DeleteColliders"), 1);
+  frame();
+  auto hasCollider = [&decor](const char* path) {
+    return decor.transform().find(path)->gameObject().getComponent<engine::BoxCollider>() != nullptr;
+  };
+  EXPECT_FALSE(hasCollider("House"));
+  EXPECT_TRUE(hasCollider("Devanture01"));
+  EXPECT_TRUE(hasCollider("PalmTree"));
+  EXPECT_FALSE(hasCollider("Rock"));
+  EXPECT_TRUE(hasCollider("Rock/Fence")) << "only direct children lose theirs";
+  EXPECT_EQ(decor.getComponent<Quorvex::ColliderRemover>(), nullptr);
 }
 
 }  // namespace
