@@ -105,12 +105,13 @@ TEST_F(FractureTest, OnlyAHitFromARealPointBlowsThePiecesApart) {
   const std::vector<Case> cases = {
       {"no point", std::nullopt, false},
       {"zero point", glm::vec3(0.0f), false},
-      {"hit from the front", glm::vec3(0.0f, 0.5f, 9.0f), true},
+      {"hit from the front", glm::vec3(0.0f, 0.5f, 2.0f), true},
   };
   physics.setGravity(glm::vec3(0.0f));
   poolsForEveryPart(1);
   for (const Case& c : cases) {
-    FractureManager& enemy = body(c.what, {0.0f, 0.0f, 10.0f}, 0);
+    // Near the world origin, so a zero point taken for a real one would push the pieces.
+    FractureManager& enemy = body(c.what, {0.0f, 0.0f, 3.0f}, 0);
     frame();
     enemy.BodyFracturation(SkillInfos::SkillType::Wind, c.point);
     frame();
