@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/assets/ContentRoot.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -317,6 +321,74 @@ TEST_F(MechanismsTest, TombRisesToTheCharacterThenRaisesAFighterFacingItsWay) {
       << "turned to the character's heading only";
   run(0.1f);
   EXPECT_TRUE(fighter->getComponent<Quorvex::Enemy>()->isActive);
+}
+
+// The props as the level designer places them, from the game's own content.
+class MechanismTemplatesTest : public MechanismsTest {
+ protected:
+  void SetUp() override {
+    MechanismsTest::SetUp();
+    savedRoot = engine::ContentRoot::path();
+    engine::ContentRoot::set(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content");
+    world.addSystem(engine::FramePhase::Animation, animation);
+  }
+  void TearDown() override {
+    world.removeSystem(animation);
+    MechanismsTest::TearDown();
+    engine::Resources::instance().unloadUnused();
+    engine::ContentRoot::set(savedRoot);
+  }
+  engine::GameObject& place(const std::string& name, const glm::vec3& at) {
+    std::shared_ptr<const engine::Template> prop =
+        engine::Resources::instance().loadTemplate("Templates/Props/" + name + ".json");
+    EXPECT_NE(prop, nullptr) << name;
+    engine::GameObject& copy = world.instantiate(*prop, at, glm::quat(1, 0, 0, 0));
+    world.step(kFrame);
+    return copy;
+  }
+
+  std::filesystem::path savedRoot;
+  engine::AnimationSystem animation;
+};
+
+TEST_F(MechanismTemplatesTest, ExplosiveBarrelBlastsThenRemovesItself) {
+  engine::GameObject& barrel = place("TNT", {0.0f, 0.0f, 0.0f});
+  const engine::Ref<engine::GameObject> alive(&barrel);
+  engine::GameObject& blast = barrel.transform().find("Blast")->gameObject();
+  engine::GameObject& look = barrel.transform().find("Look")->gameObject();
+  EXPECT_FALSE(blast.activeSelf());
+  EXPECT_EQ(blast.tag(), "PlayerSkill") << "the blast breaks what only an explosion breaks";
+  barrel.getComponent<Quorvex::TNT>()->onTriggerEnter(toucher("PlayerSkill"));
+  run(0.2f);
+  EXPECT_TRUE(blast.activeSelf());
+  EXPECT_FALSE(look.activeSelf());
+  run(0.4f);
+  EXPECT_FALSE(alive);
+}
+
+TEST_F(MechanismTemplatesTest, ButtonDoorAndSpikesWorkAsPlaced) {
+  engine::GameObject& button = place("Button", {0.0f, 0.0f, 0.0f});
+  engine::GameObject& door = place("Door", {0.0f, 0.0f, 5.0f});
+  engine::GameObject& spikes = place("Spikes", {0.0f, 0.0f, 3.0f});
+  auto* btn = button.getComponent<Quorvex::Btn>();
+  ASSERT_NE(btn->btn.get(), nullptr);
+  ASSERT_NE(btn->scaler.get(), nullptr);
+  EXPECT_FLOAT_EQ(btn->scaler->localScale().y, 1.8f) << "stands as high as a reset leaves it";
+  btn->onInteract.listeners.subscribe([&door, &spikes] {
+    door.sendOperation("Open");
+    spikes.sendOperation("Activate");
+  });
+  btn->onTriggerEnter(toucher("PlayerSkill"));
+  auto* trap = spikes.getComponent<Quorvex::Spike>();
+  ASSERT_FALSE(trap->spikes().empty());
+  const float rest = trap->spikes()[0]->position().y;
+  run(0.5f);
+  EXPECT_FLOAT_EQ(trap->spikes()[0]->localPosition().y, -1.25f);
+  EXPECT_GT(trap->spikes()[0]->position().y, rest);
+  run(1.0f);
+  EXPECT_NEAR(yaw(door.transform().child(0)), 130.0f, 0.01f);
+  EXPECT_NEAR(yaw(door.transform().child(1)), -130.0f, 0.01f);
+  EXPECT_FLOAT_EQ(btn->scaler->localScale().y, 1.1f);
 }
 
 }  // namespace
