@@ -367,7 +367,13 @@ TEST_F(MechanismTemplatesTest, ExplosiveBarrelBlastsThenRemovesItself) {
 }
 
 TEST_F(MechanismTemplatesTest, ButtonDoorAndSpikesWorkAsPlaced) {
-  engine::GameObject& button = place("Button", {0.0f, 0.0f, 0.0f});
+  engine::GameObject& catalogue = world.createGameObject("Resources");
+  catalogue.setActive(false);
+  auto& resources = catalogue.addComponent<Quorvex::ResourcesManager>();
+  resources.fxPrefab.push_back(
+      {"BtnPressed", engine::Resources::instance().loadTemplate("Templates/Effects/BtnPressed.json")});
+  Quorvex::QXBehaviour::setResourcesManager(&resources);
+  engine::GameObject& button = place("Button", {1.0f, 0.0f, 2.0f});
   engine::GameObject& door = place("Door", {0.0f, 0.0f, 5.0f});
   engine::GameObject& spikes = place("Spikes", {0.0f, 0.0f, 3.0f});
   auto* btn = button.getComponent<Quorvex::Btn>();
@@ -379,6 +385,9 @@ TEST_F(MechanismTemplatesTest, ButtonDoorAndSpikesWorkAsPlaced) {
     spikes.sendOperation("Activate");
   });
   btn->onTriggerEnter(toucher("PlayerSkill"));
+  const engine::GameObject* effect = world.find("BtnPressed");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_LT(glm::length(effect->transform().position() - glm::vec3(1.0f, 0.15f, 2.0f)), 1e-5f);
   auto* trap = spikes.getComponent<Quorvex::Spike>();
   ASSERT_FALSE(trap->spikes().empty());
   const float rest = trap->spikes()[0]->position().y;
