@@ -89,13 +89,6 @@
 #include "game/world/Rotate.h"
 #include "game/world/BossDoor.h"
 #include "game/world/BossDoorStep.h"
-#include "game/world/Barrel.h"
-#include "game/world/Box.h"
-#include "game/world/Cage.h"
-#include "game/world/CoinGenerator.h"
-#include "game/world/DestructibleObjet.h"
-#include "game/world/GenerateHostage.h"
-#include "game/world/Hostage.h"
 #include "game/world/Btn.h"
 #include "game/world/Door.h"
 #include "game/world/Spike.h"
@@ -132,13 +125,6 @@ void RegisterGameComponents() {
   factory.registerType<Step>();
   factory.registerType<GenerateEnemy>();
   factory.registerType<GenerateBox>();
-  factory.registerType<GenerateHostage>();
-  factory.registerType<Hostage>();
-  factory.registerType<Cage>();
-  factory.registerType<DestructibleObjet>();
-  factory.registerType<Box>();
-  factory.registerType<Barrel>();
-  factory.registerType<CoinGenerator>();
   factory.registerType<Enemy>();
   factory.registerType<AgentController>();
   factory.registerType<FractureManager>();
