@@ -11,6 +11,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
+#include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
@@ -91,8 +92,16 @@
 #include "game/world/BossDoorStep.h"
 #include "game/world/Btn.h"
 #include "game/world/Door.h"
+#include "game/world/EdoTomb.h"
 #include "game/world/Spike.h"
 #include "game/world/TNT.h"
+#include "game/world/Barrel.h"
+#include "game/world/Box.h"
+#include "game/world/Cage.h"
+#include "game/world/CoinGenerator.h"
+#include "game/world/DestructibleObjet.h"
+#include "game/world/GenerateHostage.h"
+#include "game/world/Hostage.h"
 #include "game/world/LookAtCam.h"
 #include "game/world/PositionAtAim.h"
 #include "game/world/RunTimeScale.h"
@@ -125,6 +134,13 @@ void RegisterGameComponents() {
   factory.registerType<Step>();
   factory.registerType<GenerateEnemy>();
   factory.registerType<GenerateBox>();
+  factory.registerType<GenerateHostage>();
+  factory.registerType<Hostage>();
+  factory.registerType<Cage>();
+  factory.registerType<DestructibleObjet>();
+  factory.registerType<Box>();
+  factory.registerType<Barrel>();
+  factory.registerType<CoinGenerator>();
   factory.registerType<Enemy>();
   factory.registerType<AgentController>();
   factory.registerType<FractureManager>();
@@ -134,6 +150,7 @@ void RegisterGameComponents() {
   factory.registerType<ItemPool>();
   factory.registerType<PoolObjFracture>();
   factory.registerType<ColliderRemover>();
+  factory.registerType<AggroBehaviour>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
@@ -141,6 +158,7 @@ void RegisterGameComponents() {
   factory.registerType<Door>();
   factory.registerType<Spike>();
   factory.registerType<TNT>();
+  factory.registerType<EdoTomb>();
   factory.registerType<LookAtCam>();
   factory.registerType<PositionAtAim>();
   factory.registerType<RunTimeScale>();
