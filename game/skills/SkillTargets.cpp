@@ -43,6 +43,7 @@ void SkillTargets::Damage(Enemy& enemy, SkillInfos::SkillType type, engine::Coll
       .str("enemy", enemy.name())
       .str("type", SkillInfos::SKILL_TYPE_NAMES[static_cast<std::size_t>(type)])
       .str("from", from != nullptr ? std::string_view(from->name()) : std::string_view());
+  enemy.Damage(type, from);
 }
 
 void SkillTargets::Paralyse(Enemy& enemy, float time, int skillLevel) {
@@ -52,8 +53,14 @@ void SkillTargets::Paralyse(Enemy& enemy, float time, int skillLevel) {
   if (index < enemy.fxParalysis.size()) {
     if (engine::GameObject* effect = enemy.fxParalysis[index].get()) effect->setActive(true);
   }
+  enemy.isParalyzed = true;
+  enemy.StopParalysis(time, skillLevel);
 }
 
-void SkillTargets::EatingPoints(const Enemy&, std::vector<engine::Transform*>&) {}
+void SkillTargets::EatingPoints(const Enemy& enemy, std::vector<engine::Transform*>& out) {
+  for (const engine::Ref<engine::Transform>& point : enemy.eatingPoints) {
+    if (engine::Transform* p = point.get()) out.push_back(p);
+  }
+}
 
 }  // namespace Quorvex

@@ -120,6 +120,8 @@ TEST_F(ProjectilesTest, AKunaiSticksInPlaceInGeometryWithoutABody) {
 TEST_F(ProjectilesTest, AShurikenSpinsUntilItHitsThenSticksInTheEnemy) {
   Quorvex::Enemy& foe = enemy("Foe", {0.0f, 0.0f, 3.0f});
   foe.gameObject().getComponent<engine::Rigidbody>()->setMass(50.0f);
+  // The hit would kill the enemy and remove the shuriken stuck in it; here it has to stay.
+  foe.SetInvincible(10.0f);
   engine::GameObject& thrown = object("Shuriken", {0.0f, 0.0f, 0.0f}, false);
   thrown.addComponent<engine::SphereCollider>().setRadius(0.1f);
   body(thrown);
