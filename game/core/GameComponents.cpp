@@ -11,7 +11,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
-#include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
@@ -90,11 +89,6 @@
 #include "game/world/Rotate.h"
 #include "game/world/BossDoor.h"
 #include "game/world/BossDoorStep.h"
-#include "game/world/Btn.h"
-#include "game/world/Door.h"
-#include "game/world/EdoTomb.h"
-#include "game/world/Spike.h"
-#include "game/world/TNT.h"
 #include "game/world/Barrel.h"
 #include "game/world/Box.h"
 #include "game/world/Cage.h"
@@ -102,6 +96,10 @@
 #include "game/world/DestructibleObjet.h"
 #include "game/world/GenerateHostage.h"
 #include "game/world/Hostage.h"
+#include "game/world/Btn.h"
+#include "game/world/Door.h"
+#include "game/world/Spike.h"
+#include "game/world/TNT.h"
 #include "game/world/LookAtCam.h"
 #include "game/world/PositionAtAim.h"
 #include "game/world/RunTimeScale.h"
@@ -150,7 +148,6 @@ void RegisterGameComponents() {
   factory.registerType<ItemPool>();
   factory.registerType<PoolObjFracture>();
   factory.registerType<ColliderRemover>();
-  factory.registerType<AggroBehaviour>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
@@ -158,7 +155,6 @@ void RegisterGameComponents() {
   factory.registerType<Door>();
   factory.registerType<Spike>();
   factory.registerType<TNT>();
-  factory.registerType<EdoTomb>();
   factory.registerType<LookAtCam>();
   factory.registerType<PositionAtAim>();
   factory.registerType<RunTimeScale>();
