@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
@@ -47,6 +49,17 @@ constexpr const char* kSpikes = R"({"name": "Spikes", "components": [{"type": "S
   "children": [{"name": "A", "position": [0.5, -2, 0], "components": [{"type": "CapsuleCollider"}]},
                {"name": "B", "position": [-0.5, -2, 1], "components": [{"type": "CapsuleCollider"}]},
                {"name": "Base", "components": [{"type": "BoxCollider"}]}]})";
+
+// The component of `T` on the object at `path` below `root` ("" for root itself); a missing one
+// fails the test.
+template <class T>
+T& part(const engine::GameObject& root, std::string_view path = "") {
+  const engine::Transform* at = path.empty() ? &root.transform() : root.transform().find(path);
+  T* found = at != nullptr ? at->gameObject().getComponent<T>() : nullptr;
+  if (found == nullptr)
+    throw std::runtime_error("no " + std::string(T::kTypeName) + " at " + std::string(path));
+  return *found;
+}
 
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
   text.replace(text.find(key), key.size(), value);
@@ -126,7 +139,7 @@ TEST_F(MechanismsTest, ButtonPressesOnlyWhenReadyAndResetsAfterItsTimerAndTween)
   };
   for (const Case& c : cases) {
     engine::GameObject& root = level(button(c.canReset));
-    auto* btn = root.transform().find("Button")->gameObject().getComponent<Quorvex::Btn>();
+    auto* btn = &part<Quorvex::Btn>(root, "Button");
     int presses = 0;
     btn->onInteract.listeners.subscribe([&presses] { ++presses; });
     engine::Collider& jutsu = toucher("PlayerSkill");
@@ -146,7 +159,7 @@ TEST_F(MechanismsTest, ButtonPressesOnlyWhenReadyAndResetsAfterItsTimerAndTween)
 
 TEST_F(MechanismsTest, ButtonIgnoresWhatIsNotAJutsu) {
   engine::GameObject& root = level(button(true));
-  auto* btn = root.transform().find("Button")->gameObject().getComponent<Quorvex::Btn>();
+  auto* btn = &part<Quorvex::Btn>(root, "Button");
   for (const char* tag : {"Untagged", "Mutation", "Bumper", "Player"}) btn->onTriggerEnter(toucher(tag));
   EXPECT_FALSE(btn->activated());
   EXPECT_EQ(traced("btn_pressed"), 0);
@@ -154,7 +167,7 @@ TEST_F(MechanismsTest, ButtonIgnoresWhatIsNotAJutsu) {
 
 TEST_F(MechanismsTest, ButtonCapTurnsGreenAndSquashesThenRedAndPopsUp) {
   engine::GameObject& root = level(button(true));
-  auto* btn = root.transform().find("Button")->gameObject().getComponent<Quorvex::Btn>();
+  auto* btn = &part<Quorvex::Btn>(root, "Button");
   engine::MeshRenderer& cap = *btn->btn.get();
   btn->onTriggerEnter(toucher("PlayerSkill"));
   run(0.3f);  // emission is done in half the colour time
@@ -178,9 +191,8 @@ TEST_F(MechanismsTest, ButtonWiredInContentOpensTheDoorOnce) {
   engine::Transform& door = *root.transform().find("Door");
   engine::Transform& left = door.child(0);
   engine::Transform& right = door.child(1);
-  root.transform().find("Button")->gameObject().getComponent<Quorvex::Btn>()->onTriggerEnter(
-      toucher("PlayerSkill"));
-  EXPECT_TRUE(door.gameObject().getComponent<Quorvex::Door>()->isOpen());
+  part<Quorvex::Btn>(root, "Button").onTriggerEnter(toucher("PlayerSkill"));
+  EXPECT_TRUE(part<Quorvex::Door>(door.gameObject()).isOpen());
   run(0.06f);
   EXPECT_GT(yaw(left), 1.0f);
   EXPECT_NEAR(yaw(right), 0.0f, 1e-3f);  // the second wing follows a tenth of a second later
@@ -218,7 +230,7 @@ TEST_F(MechanismsTest, ButtonWiringFaultsAreReportedWhenTheLevelStarts) {
 
 TEST_F(MechanismsTest, SpikesShootUpHoldASecondAndSinkBack) {
   engine::GameObject& root = level(kSpikes);
-  auto* trap = root.transform().find("Spikes")->gameObject().getComponent<Quorvex::Spike>();
+  auto* trap = &part<Quorvex::Spike>(root, "Spikes");
   ASSERT_EQ(trap->spikes().size(), 2u);  // the capsules only
   engine::Transform& a = *trap->spikes()[0].get();
   engine::Transform& b = *trap->spikes()[1].get();
@@ -320,7 +332,7 @@ TEST_F(MechanismsTest, TombRisesToTheCharacterThenRaisesAFighterFacingItsWay) {
   EXPECT_LT(glm::length(forward - glm::vec3(std::sqrt(0.5f), 0.0f, -std::sqrt(0.5f))), 1e-4f)
       << "turned to the character's heading only";
   run(0.1f);
-  EXPECT_TRUE(fighter->getComponent<Quorvex::Enemy>()->isActive);
+  EXPECT_TRUE(part<Quorvex::Enemy>(*fighter).isActive);
 }
 
 // The props as the level designer places them, from the game's own content.
@@ -358,7 +370,7 @@ TEST_F(MechanismTemplatesTest, ExplosiveBarrelBlastsThenRemovesItself) {
   engine::GameObject& look = barrel.transform().find("Look")->gameObject();
   EXPECT_FALSE(blast.activeSelf());
   EXPECT_EQ(blast.tag(), "PlayerSkill") << "the blast breaks what only an explosion breaks";
-  barrel.getComponent<Quorvex::TNT>()->onTriggerEnter(toucher("PlayerSkill"));
+  part<Quorvex::TNT>(barrel).onTriggerEnter(toucher("PlayerSkill"));
   run(0.2f);
   EXPECT_TRUE(blast.activeSelf());
   EXPECT_FALSE(look.activeSelf());
@@ -376,7 +388,7 @@ TEST_F(MechanismTemplatesTest, ButtonDoorAndSpikesWorkAsPlaced) {
   engine::GameObject& button = place("Button", {1.0f, 0.0f, 2.0f});
   engine::GameObject& door = place("Door", {0.0f, 0.0f, 5.0f});
   engine::GameObject& spikes = place("Spikes", {0.0f, 0.0f, 3.0f});
-  auto* btn = button.getComponent<Quorvex::Btn>();
+  auto* btn = &part<Quorvex::Btn>(button);
   ASSERT_NE(btn->btn.get(), nullptr);
   ASSERT_NE(btn->scaler.get(), nullptr);
   EXPECT_FLOAT_EQ(btn->scaler->localScale().y, 1.8f) << "stands as high as a reset leaves it";
@@ -388,7 +400,7 @@ TEST_F(MechanismTemplatesTest, ButtonDoorAndSpikesWorkAsPlaced) {
   const engine::GameObject* effect = world.find("BtnPressed");
   ASSERT_NE(effect, nullptr);
   EXPECT_LT(glm::length(effect->transform().position() - glm::vec3(1.0f, 0.15f, 2.0f)), 1e-5f);
-  auto* trap = spikes.getComponent<Quorvex::Spike>();
+  auto* trap = &part<Quorvex::Spike>(spikes);
   ASSERT_FALSE(trap->spikes().empty());
   const float rest = trap->spikes()[0]->position().y;
   run(0.5f);
