@@ -48,6 +48,7 @@ void FractureManager::start() {
   _enemy = gameObject().getComponent<Enemy>();
   if (Enemy* enemy = _enemy.get()) {
     if (enemy->isArmor) fracturesOptions |= hasArmor;
+    AddFallingItems(enemy->objectsToFall);
   }
   for (const engine::Ref<MaterialType>& entry : mats) {
     if (MaterialType* m = entry.get()) m->TakeRendererMaterial();

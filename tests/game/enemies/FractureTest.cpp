@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Game.h"
 #include "game/enemies/ColliderRemover.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
@@ -134,8 +135,13 @@ TEST_F(FractureTest, CarriedItemsDropIntoTheTrashAndOutliveTheEnemy) {
   auto& rigidbody = blade.addComponent<engine::Rigidbody>();
   rigidbody.setIsKinematic(true);
   rigidbody.setUseGravity(false);
-  enemy.fallingItems.emplace_back(&rigidbody);
+  auto& carrier = enemy.gameObject().addComponent<Quorvex::Enemy>();
+  carrier.isArmor = true;
+  carrier.objectsToFall.emplace_back(&sword);
   frame();
+  ASSERT_EQ(enemy.fallingItems.size(), 1u);
+  EXPECT_EQ(enemy.fallingItems[0].get(), &rigidbody) << "the first body below the carried object";
+  EXPECT_TRUE(enemy.has(FractureManager::hasArmor)) << "an armoured enemy breaks its armour";
   enemy.DropItems();
   EXPECT_EQ(blade.transform().parent(), game->trash.get());
   EXPECT_FALSE(rigidbody.isKinematic());
