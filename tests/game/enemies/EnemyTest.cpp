@@ -4,7 +4,6 @@
 
 #include <glm/vec3.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -134,17 +133,22 @@ class EnemyTest : public ::testing::Test {
     return made;
   }
 
-  std::vector<nlohmann::json> events(std::string_view name) const {
-    std::vector<nlohmann::json> found;
+  // The trace lines of one event.
+  std::vector<std::string> events(std::string_view name) const {
+    const std::string mark = "\"ev\":\"" + std::string(name) + "\"";
+    std::vector<std::string> found;
     for (const std::string& line : engine::Trace::lines()) {
-      nlohmann::json parsed = nlohmann::json::parse(line);
-      if (parsed.value("ev", "") == name) found.push_back(std::move(parsed));
+      if (line.find(mark) != std::string::npos) found.push_back(line);
     }
     return found;
   }
+  // The outcome of the last hit dispatched.
   std::string lastOutcome() const {
     const auto hits = events("enemy_damage");
-    return hits.empty() ? "" : hits.back().at("outcome").get<std::string>();
+    if (hits.empty()) return "";
+    const std::string key = "\"outcome\":\"";
+    const std::size_t start = hits.back().find(key) + key.size();
+    return hits.back().substr(start, hits.back().find('"', start) - start);
   }
   bool removed(const engine::Ref<Enemy>& e) const { return e.get() == nullptr; }
 
@@ -285,13 +289,15 @@ TEST_F(EnemyTest, ABumpedEnemyFracturesOnItsFirstCollisionOrTwoSecondsLater) {
       floor->addComponent<engine::BoxCollider>().setSize({40.0f, 1.0f, 40.0f});
     }
     Enemy& foe = enemy("Bumped", {.position = {0.0f, 0.6f, 10.0f}});
-    foe.gameObject().getComponent<engine::Rigidbody>()->setMass(100000.0f);
+    auto* foeBody = foe.gameObject().getComponent<engine::Rigidbody>();
+    ASSERT_NE(foeBody, nullptr);
+    foeBody->setMass(100000.0f);
     engine::Ref<Enemy> held = &foe;
     frame();
     foe.Damage(Type::Bump, nullptr);
     EXPECT_TRUE(foe.isPunched);
     EXPECT_TRUE(foe.isAlive);
-    EXPECT_FALSE(foe.gameObject().getComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_FALSE(foeBody->isKinematic());
     run(1.9f);
     EXPECT_EQ(removed(held), ground);
     run(0.2f);
