@@ -98,6 +98,7 @@
 #include "game/world/Hostage.h"
 #include "game/world/Btn.h"
 #include "game/world/Door.h"
+#include "game/world/EdoTomb.h"
 #include "game/world/Spike.h"
 #include "game/world/TNT.h"
 #include "game/world/LookAtCam.h"
@@ -155,6 +156,7 @@ void RegisterGameComponents() {
   factory.registerType<Door>();
   factory.registerType<Spike>();
   factory.registerType<TNT>();
+  factory.registerType<EdoTomb>();
   factory.registerType<LookAtCam>();
   factory.registerType<PositionAtAim>();
   factory.registerType<RunTimeScale>();
