@@ -11,6 +11,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
+#include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
@@ -89,6 +90,11 @@
 #include "game/world/Rotate.h"
 #include "game/world/BossDoor.h"
 #include "game/world/BossDoorStep.h"
+#include "game/world/Btn.h"
+#include "game/world/Door.h"
+#include "game/world/EdoTomb.h"
+#include "game/world/Spike.h"
+#include "game/world/TNT.h"
 #include "game/world/Barrel.h"
 #include "game/world/Box.h"
 #include "game/world/Cage.h"
@@ -96,11 +102,6 @@
 #include "game/world/DestructibleObjet.h"
 #include "game/world/GenerateHostage.h"
 #include "game/world/Hostage.h"
-#include "game/world/Btn.h"
-#include "game/world/Door.h"
-#include "game/world/EdoTomb.h"
-#include "game/world/Spike.h"
-#include "game/world/TNT.h"
 #include "game/world/LookAtCam.h"
 #include "game/world/PositionAtAim.h"
 #include "game/world/RunTimeScale.h"
@@ -149,6 +150,7 @@ void RegisterGameComponents() {
   factory.registerType<ItemPool>();
   factory.registerType<PoolObjFracture>();
   factory.registerType<ColliderRemover>();
+  factory.registerType<AggroBehaviour>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
