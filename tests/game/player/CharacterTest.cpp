@@ -458,6 +458,7 @@ TEST_F(CharacterTest, ParalysisFreezesTheStepsEnemiesForTheDurationOfItsLevel) {
     engine::GameObject& bystander = world.createGameObject("Rock", step);
     auto& rockAgent = bystander.addComponent<engine::NavMeshAgent>();
     rockAgent.setSpeed(3.0f);
+    frame();  // the enemies' first frame switches their paralysis effects off
     character->ParalysisStart();
     for (Quorvex::Enemy* foe : {&slow, &fast}) {
       EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(foe->gameObject()).speed(), 0.0f);
@@ -470,8 +471,9 @@ TEST_F(CharacterTest, ParalysisFreezesTheStepsEnemiesForTheDurationOfItsLevel) {
     EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(slow.gameObject()).speed(), 0.0f);
     EXPECT_TRUE(slow.fxParalysis[static_cast<std::size_t>(level)]->activeSelf());
     run(0.2f);
-    EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(slow.gameObject()).speed(), 2.0f);
-    EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(fast.gameObject()).speed(), 4.0f);
+    // Back to the speeds walked since their first frame: a quarter above the template's.
+    EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(slow.gameObject()).speed(), 2.5f);
+    EXPECT_FLOAT_EQ(Get<engine::NavMeshAgent>(fast.gameObject()).speed(), 5.0f);
     EXPECT_FLOAT_EQ(Get<engine::Animator>(slow.gameObject()).speed(), 1.0f);
     EXPECT_FALSE(slow.fxParalysis[static_cast<std::size_t>(level)]->activeSelf());
     for (engine::GameObject* o : {&slow.gameObject(), &fast.gameObject(), &bystander}) world.destroy(*o);
