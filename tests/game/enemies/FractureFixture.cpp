@@ -108,7 +108,8 @@ Quorvex::FractureManager& FractureFixture::body(const std::string& name, const g
 }
 
 int FractureFixture::handedOut(PartType type) const {
-  const std::string pool = "\"pool\":\"" + std::string(Quorvex::PartTypeName(type)) + "\"";
+  std::string pool = "\"pool\":\"";
+  pool.append(Quorvex::PartTypeName(type)).push_back('"');
   int count = 0;
   for (const std::string& line : engine::Trace::lines())
     count +=
@@ -117,7 +118,8 @@ int FractureFixture::handedOut(PartType type) const {
 }
 
 int FractureFixture::traced(std::string_view event) const {
-  const std::string quoted = "\"" + std::string(event) + "\"";
+  std::string quoted = "\"";
+  quoted.append(event).push_back('"');
   int count = 0;
   for (const std::string& line : engine::Trace::lines()) count += line.find(quoted) != std::string::npos;
   return count;
