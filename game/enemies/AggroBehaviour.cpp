@@ -71,6 +71,9 @@ void AggroBehaviour::Aggro() {
     AggroClosestEnemy();
     return;
   }
+  if (Enemy* own = enemy()) {
+    if (engine::GameObject* charm = own->fxCharm.get()) charm->setActive(false);
+  }
   const Player* ninja = player();
   if (Character* character = ninja != nullptr ? ninja->Character() : nullptr)
     Aggro(character->transform(), false);

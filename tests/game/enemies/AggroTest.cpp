@@ -168,6 +168,7 @@ TEST_F(AggroTest, ATargetIsChosenOnlyWhilePlayingForAnAwakeLivingEnemy) {
 TEST_F(AggroTest, AnAgentFocusedOnEnemiesChoosesTheClosestEverySecondAndAtOnceWhenItsTargetGoes) {
   loadMap(2);
   game->setState(States::Playing);
+  run(0.1f);  // the step's enemies wake
   AggroBehaviour& ally = fighter(Focus::Enemies, false, {0.0f, 0.0f, 14.0f});
   world.step(kFrame);
   ASSERT_EQ(ally.GetCurrentTarget(), &foes[0]->transform());
@@ -185,6 +186,7 @@ TEST_F(AggroTest, AnAgentFocusedOnEnemiesChoosesTheClosestEverySecondAndAtOnceWh
 TEST_F(AggroTest, AnAgentFocusedOnThePlayerKeepsItsTargetUntilItGoes) {
   loadMap(1);
   game->setState(States::Playing);
+  run(0.1f);  // the step's enemies wake
   AggroBehaviour& foe = fighter(Focus::Player, false, {20.0f, 0.0f, 20.0f});
   world.step(kFrame);
   ASSERT_EQ(foe.GetCurrentTarget(), ninja());
@@ -230,16 +232,21 @@ TEST_F(AggroTest, WithNoEnemyLeftAnAllyThanksThePlayerOrTakesItselfAsTarget) {
 TEST_F(AggroTest, OverlappingTimedFocusChangesEachRestoreTheFocusTheyFound) {
   loadMap(1);
   game->setState(States::Playing);
+  run(0.1f);  // the step's enemies wake
   AggroBehaviour& charmed = fighter(Focus::Player, false, {0.0f, 0.0f, 14.0f});
   world.step(kFrame);
   ASSERT_EQ(charmed.GetCurrentTarget(), ninja());
+  engine::GameObject& charm = world.createGameObject("Charm", &charmed.transform());
+  charmed.enemy()->fxCharm = &charm;
   charmed.SetFocus(Focus::Enemies, 1.0f);  // found Player
+  EXPECT_TRUE(charm.activeSelf());
   EXPECT_EQ(charmed.GetCurrentTarget(), &foes[0]->transform());
   run(0.5f);
   charmed.SetFocus(Focus::Enemies, 2.0f);  // found Enemies
   run(0.6f);
   EXPECT_EQ(charmed.focus, Focus::Player);
   EXPECT_EQ(charmed.GetCurrentTarget(), ninja());
+  EXPECT_FALSE(charm.activeSelf());
   run(1.5f);
   EXPECT_EQ(charmed.focus, Focus::Enemies);
   EXPECT_EQ(charmed.GetCurrentTarget(), &foes[0]->transform());
