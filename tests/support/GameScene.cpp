@@ -1,7 +1,17 @@
 #include "tests/support/GameScene.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/World.h"
 #include "game/core/Game.h"
+#include "game/core/GameComponents.h"
+#include "game/core/PhysicsLayers.h"
+#include "game/core/QXBootstrapper.h"
 #include "game/ui/AMenu.h"
 #include "game/ui/MenuChest.h"
 #include "game/ui/MenuGame.h"
@@ -11,6 +21,17 @@
 #include "game/ui/MenuWin.h"
 
 namespace QuorvexTest {
+
+bool BootServices(engine::World& world) {
+  Quorvex::RegisterGameComponents();
+  const std::string content = std::string(QUORVEX_SOURCE_DIR) + "/content";
+  engine::ContentRoot::set(content);
+  std::vector<engine::ContentError> faults =
+      Quorvex::PhysicsLayers().Load(content + "/" + Quorvex::PhysicsLayers::kFile);
+  if (faults.empty()) faults = Quorvex::QXBootstrapper::ExecuteQXManager(world, content);
+  for (const engine::ContentError& fault : faults) ADD_FAILURE() << fault.toString();
+  return faults.empty();
+}
 
 namespace {
 template <class T>

@@ -47,12 +47,7 @@ class EnemyTest : public ::testing::Test {
 
   void SetUp() override {
     engine::PreferenceStore::setCurrent(&store);
-    Quorvex::RegisterGameComponents();
-    const std::string content = std::string(QUORVEX_SOURCE_DIR) + "/content";
-    engine::ContentRoot::set(content);
-    Quorvex::PhysicsLayers layers;
-    ASSERT_TRUE(layers.Load(content + "/" + Quorvex::PhysicsLayers::kFile).empty());
-    ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content).empty());
+    ASSERT_TRUE(QuorvexTest::BootServices(world));
     world.addSystem(engine::FramePhase::Tweens, tweens);
     world.addSystem(engine::FramePhase::Animation, animation);
     game = &QuorvexTest::AddGameWithMenus(world);

@@ -21,12 +21,7 @@ namespace QuorvexTest {
 
 void SkillsFixture::SetUp() {
   engine::PreferenceStore::setCurrent(&store);
-  Quorvex::RegisterGameComponents();
-  const std::string content = std::string(QUORVEX_SOURCE_DIR) + "/content";
-  engine::ContentRoot::set(content);
-  Quorvex::PhysicsLayers layers;
-  ASSERT_TRUE(layers.Load(content + "/" + Quorvex::PhysicsLayers::kFile).empty());
-  ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content).empty());
+  ASSERT_TRUE(QuorvexTest::BootServices(world));
   world.addSystem(engine::FramePhase::Tweens, tweens);
   game = &AddGameWithMenus(world);
   data = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();

@@ -53,12 +53,7 @@ class MapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::PreferenceStore::setCurrent(&store);
-    Quorvex::RegisterGameComponents();
-    const std::string content = std::string(QUORVEX_SOURCE_DIR) + "/content";
-    engine::ContentRoot::set(content);
-    Quorvex::PhysicsLayers layers;
-    ASSERT_TRUE(layers.Load(std::string(content) + "/" + Quorvex::PhysicsLayers::kFile).empty());
-    ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content).empty());
+    ASSERT_TRUE(QuorvexTest::BootServices(world));
     world.addSystem(engine::FramePhase::Tweens, tweens);
     game = &QuorvexTest::AddGameWithMenus(world);
     dataManager = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
