@@ -93,7 +93,10 @@ TEST_F(AnimatorRebindTest, ACopiedAnimatorStartsFresh) {
 
   engine::GameObject& clone = world.instantiate(*ninja);
   auto* copy = clone.getComponent<engine::Animator>();
-  clone.getComponent<Recorder>()->animator = copy;
+  auto* copiedRecorder = clone.getComponent<Recorder>();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copiedRecorder, nullptr);
+  copiedRecorder->animator = copy;
   EXPECT_EQ(copy->currentState(), "");
   EXPECT_EQ(copy->getInteger("Level"), 1);
   EXPECT_EQ(copy->controllerName(), "Ninja");

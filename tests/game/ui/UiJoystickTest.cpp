@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,9 @@ class UiJoystickTest : public ::testing::Test {
   }
   void frame() { world.step(1.0f / 60.0f); }
   glm::vec2 at(const engine::Image* image) const {
-    return image->gameObject().getComponent<engine::RectTransform>()->anchoredPosition;
+    // A missing rect reads as NaN, which no expectation accepts.
+    const auto* rect = image->gameObject().getComponent<engine::RectTransform>();
+    return rect != nullptr ? rect->anchoredPosition : glm::vec2(std::numeric_limits<float>::quiet_NaN());
   }
   // Finger down at `start`, then moved to `end`.
   void drag(glm::vec2 start, glm::vec2 end) {

@@ -262,7 +262,9 @@ TEST_F(PropsTest, AHostageSparedByTheUltimateKeepsTheLevelGoing) {
 
 TEST_F(PropsTest, AMutationReachingAHostageLosesTheLevel) {
   engine::GameObject& object = spawn("Templates/Props/Hostage");
-  auto& hostage = *object.getComponent<Hostage>();
+  auto* found = object.getComponent<Hostage>();
+  ASSERT_NE(found, nullptr);
+  auto& hostage = *found;
   const engine::Ref<engine::GameObject> mutated = hostage.Mutation;
   const engine::Ref<Hostage> alive(&hostage);
   ASSERT_NE(mutated.get(), nullptr);
