@@ -8,9 +8,11 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/World.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/core/Game.h"
 #include "game/core/GameComponents.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/core/QXBehaviour.h"
 #include "game/core/QXBootstrapper.h"
 #include "game/ui/AMenu.h"
 #include "game/ui/MenuChest.h"
@@ -31,6 +33,12 @@ bool BootServices(engine::World& world) {
   if (faults.empty()) faults = Quorvex::QXBootstrapper::ExecuteQXManager(world, content);
   for (const engine::ContentError& fault : faults) ADD_FAILURE() << fault.toString();
   return faults.empty();
+}
+
+void ShutDownServices(engine::World& world) {
+  world.quit();
+  Quorvex::QXBehaviour::ClearRegistry();
+  engine::PreferenceStore::setCurrent(nullptr);
 }
 
 namespace {

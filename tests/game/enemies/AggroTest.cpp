@@ -61,10 +61,7 @@ class AggroTest : public ::testing::Test {
     world.step(kFrame);
   }
   void TearDown() override {
-    world.quit();
-    world.removeSystem(tweens);
-    Quorvex::QXBehaviour::ClearRegistry();
-    engine::PreferenceStore::setCurrent(nullptr);
+    QuorvexTest::ShutDownServices(world);
     engine::Trace::close();
   }
 

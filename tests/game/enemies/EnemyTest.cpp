@@ -70,11 +70,7 @@ class EnemyTest : public ::testing::Test {
   void TearDown() override {
     engine::Trace::setClock(nullptr);
     engine::Trace::close();
-    world.quit();
-    world.removeSystem(tweens);
-    world.removeSystem(animation);
-    Quorvex::QXBehaviour::ClearRegistry();
-    engine::PreferenceStore::setCurrent(nullptr);
+    QuorvexTest::ShutDownServices(world);
   }
 
   void frame() { world.step(kFrame); }

@@ -35,10 +35,7 @@ void FractureFixture::SetUp() {
 void FractureFixture::TearDown() {
   engine::Trace::setClock(nullptr);
   engine::Trace::close();
-  world.quit();
-  world.removeSystem(tweens);
-  Quorvex::QXBehaviour::ClearRegistry();
-  engine::PreferenceStore::setCurrent(nullptr);
+  QuorvexTest::ShutDownServices(world);
 }
 
 void FractureFixture::run(float seconds) {

@@ -63,10 +63,7 @@ class MapTest : public ::testing::Test {
     frame();
   }
   void TearDown() override {
-    world.quit();
-    world.removeSystem(tweens);
-    Quorvex::QXBehaviour::ClearRegistry();
-    engine::PreferenceStore::setCurrent(nullptr);
+    QuorvexTest::ShutDownServices(world);
   }
 
   void frame() { world.step(kFrame); }

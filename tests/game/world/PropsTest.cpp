@@ -68,10 +68,7 @@ class PropsTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Trace::close();
-    world.quit();
-    world.removeSystem(tweens);
-    Quorvex::QXBehaviour::ClearRegistry();
-    engine::PreferenceStore::setCurrent(nullptr);
+    QuorvexTest::ShutDownServices(world);
   }
   void frame() { world.step(kFrame); }
   void run(float seconds) {
