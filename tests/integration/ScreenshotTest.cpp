@@ -39,7 +39,7 @@ glm::vec3 imageColour(const fs::path& file, const std::string& name) {
   const Json* object = find(document.at("root"), find);
   if (object == nullptr) return glm::vec3(-1.0f);
   for (const Json& component : object->at("components"))
-    if (component.at("type") == "Image") {
+    if (component.at("type").get<std::string>() == "Image") {
       const Json& c = component.at("fields").at("color");
       return glm::vec3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>()) * 255.0f;
     }

@@ -53,7 +53,8 @@ TEST_F(AnimatorTransitionTest, EachParameterKindDrivesItsConditions) {
   };
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string name = std::string("C") + std::to_string(&c - cases);
+    std::string name = "C";
+    name += std::to_string(&c - cases);
     writeController(
         name, std::string(R"({ "entry": "Idle", "parameters": [ )") + c.parameter +
                   R"( ], "states": [ { "name": "Idle", "clip": "Idle" }, { "name": "Cast", "clip": "Cast" } ],

@@ -27,7 +27,9 @@ TEST_F(EffectsTest, TheHandRingGrowsWhileItsShockRisesAndFallsThenGoes) {
   ring.setActive(true);
   const engine::Material* look = shock.material();
   ASSERT_NE(look, nullptr);
-  EXPECT_EQ(ring.getComponent<engine::MeshRenderer>()->sharedMaterial(), look);
+  const auto* ringRenderer = ring.getComponent<engine::MeshRenderer>();
+  ASSERT_NE(ringRenderer, nullptr);
+  EXPECT_EQ(ringRenderer->sharedMaterial(), look);
   struct Sample {
     float at;
     float scale;

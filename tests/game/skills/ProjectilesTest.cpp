@@ -113,7 +113,9 @@ TEST_F(ProjectilesTest, AKunaiSticksInPlaceInGeometryWithoutABody) {
   Kunai& kunai = blade<Kunai>("Kunai", {0.0f, 0.0f, 0.0f}, 10.0f);
   run(0.4f);
   EXPECT_EQ(kunai.joint(), nullptr);
-  EXPECT_TRUE(kunai.gameObject().getComponent<engine::Rigidbody>()->isKinematic());
+  const auto* kunaiBody = kunai.gameObject().getComponent<engine::Rigidbody>();
+  ASSERT_NE(kunaiBody, nullptr);
+  EXPECT_TRUE(kunaiBody->isKinematic());
   EXPECT_EQ(cues(), std::vector<std::string>{"PlayKunaiImpact"});
 }
 
@@ -134,7 +136,9 @@ TEST_F(ProjectilesTest, AShurikenSpinsUntilItHitsThenSticksInTheEnemy) {
   EXPECT_NEAR(thrown.getComponent<engine::Rigidbody>()->velocity().z, 10.0f, 1e-3f);
   run(0.5f);
   ASSERT_TRUE(shuriken.hit);
-  EXPECT_TRUE(thrown.getComponent<engine::Rigidbody>()->isKinematic());
+  const auto* thrownBody = thrown.getComponent<engine::Rigidbody>();
+  ASSERT_NE(thrownBody, nullptr);
+  EXPECT_TRUE(thrownBody->isKinematic());
   EXPECT_EQ(thrown.transform().parent(), &foe.transform());
   const float spin = thrown.transform().localEulerAngles().y;
   run(0.2f);
@@ -142,7 +146,7 @@ TEST_F(ProjectilesTest, AShurikenSpinsUntilItHitsThenSticksInTheEnemy) {
   EXPECT_EQ(cues(), std::vector<std::string>{"PlayShurikensImpactSound"});
   const std::vector<nlohmann::json> hits = events("shuriken_hit");
   ASSERT_EQ(hits.size(), 1u);
-  EXPECT_EQ(hits[0].at("hit"), "Foe");
+  EXPECT_EQ(hits[0].at("hit").get<std::string>(), "Foe");
   EXPECT_EQ(events("skill_hit").size(), 1u);
 }
 

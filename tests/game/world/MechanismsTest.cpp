@@ -103,7 +103,8 @@ class MechanismsTest : public ::testing::Test {
   }
   static int traced(std::string_view name) {
     int count = 0;
-    const std::string needle = "\"" + std::string(name) + "\"";
+    std::string needle = "\"";
+    needle.append(name).append("\"");
     for (const std::string& line : engine::Trace::lines())
       count += line.find(needle) != std::string::npos ? 1 : 0;
     return count;
