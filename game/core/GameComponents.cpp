@@ -18,6 +18,7 @@
 #include "game/enemies/FractureManager.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/MaterialType.h"
+#include "game/enemies/NinjaCloneBehaviour.h"
 #include "game/enemies/PartPos.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
@@ -151,6 +152,7 @@ void RegisterGameComponents() {
   factory.registerType<PoolObjFracture>();
   factory.registerType<ColliderRemover>();
   factory.registerType<AggroBehaviour>();
+  factory.registerType<NinjaCloneBehaviour>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
