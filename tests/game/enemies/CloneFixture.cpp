@@ -30,7 +30,7 @@ void CloneFixture::SetUp() {
   game = &AddGameWithMenus(world);
   world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
   resources = &world.createGameObject("ResourcesManager").addComponent<StageResources>();
-  for (const char* name : {"NinjaClone"})
+  for (const char* name : {"NinjaClone", "EnemyEdoTensei"})
     resources->prefabs.push_back(
         {name, Quorvex::TemplateSpawner::Load(std::string("Templates/Enemies/") + name)});
   resources->fxPrefab.push_back(
@@ -73,11 +73,11 @@ void CloneFixture::buildSteps(int count, float jumpDuration) {
   }
 }
 
-engine::GameObject& CloneFixture::place(std::string_view path, engine::Transform& parent,
+engine::GameObject& CloneFixture::place(std::string_view path, engine::Transform* parent,
                                         const glm::vec3& position) {
   auto original = Quorvex::TemplateSpawner::Load(path);
   EXPECT_NE(original, nullptr) << path;
-  engine::GameObject& copy = world.instantiate(*original, &parent);
+  engine::GameObject& copy = world.instantiate(*original, parent);
   copy.transform().setLocalPosition(position);
   return copy;
 }

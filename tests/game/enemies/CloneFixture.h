@@ -47,8 +47,9 @@ class CloneFixture : public ::testing::Test {
 
   // Builds the map's steps; fills `steps`.
   void buildSteps(int count, float jumpDuration = 2.0f);
-  // A copy of the content template `path` under `parent` at local `position`.
-  engine::GameObject& place(std::string_view path, engine::Transform& parent, const glm::vec3& position);
+  // A copy of the content template `path` under `parent` (the world's root when null) at local
+  // `position`.
+  engine::GameObject& place(std::string_view path, engine::Transform* parent, const glm::vec3& position);
   // Hands the map over; its first step becomes the one to fight once playing.
   void handOverMap();
   void play();

@@ -51,9 +51,9 @@ TEST_P(CloneScheduleTest, ClonesOnceItsStepIsCurrentAfterItsDelay) {
   const ScheduleCase& c = GetParam();
   buildSteps(2, c.jumpDuration);
   engine::GameObject* guard =
-      c.stage > 0 ? &place("Templates/Enemies/Walker", steps[0]->transform(), kNinjaSpot) : nullptr;
+      c.stage > 0 ? &place("Templates/Enemies/Walker", &steps[0]->transform(), kNinjaSpot) : nullptr;
   NinjaCloneBehaviour& ninja = cloner(place(
-      "Templates/Enemies/CloneNinja", steps[static_cast<std::size_t>(c.stage)]->transform(), kNinjaSpot));
+      "Templates/Enemies/CloneNinja", &steps[static_cast<std::size_t>(c.stage)]->transform(), kNinjaSpot));
   ninja.invokeDelay = c.invokeDelay;
   handOverMap();
   play();
@@ -84,7 +84,7 @@ class CloneCopiesTest : public QuorvexTest::CloneFixture, public ::testing::With
   void SetUp() override {
     CloneFixture::SetUp();
     buildSteps(1);
-    ninjaObject = &place("Templates/Enemies/CloneNinja", steps[0]->transform(), kNinjaSpot);
+    ninjaObject = &place("Templates/Enemies/CloneNinja", &steps[0]->transform(), kNinjaSpot);
     ninja = &cloner(*ninjaObject);
     ninja->infiniteClones = GetParam();
     for (const auto& spot : ninja->cloneSpot) spots.push_back(spot->position());
