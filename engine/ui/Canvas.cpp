@@ -1,11 +1,17 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -31,7 +37,11 @@ Canvas::Canvas() {
   registry().push_back(this);
 }
 
-Canvas::Canvas(const Canvas& other) : Component(other), sortingOrder(other.sortingOrder) {
+Canvas::Canvas(const Canvas& other)
+    : Component(other),
+      sortingOrder(other.sortingOrder),
+      worldSpace(other.worldSpace),
+      worldUnitsPerMetre(other.worldUnitsPerMetre) {
   registry().push_back(this);
 }
 
@@ -41,6 +51,8 @@ Canvas::~Canvas() {
 
 void Canvas::reflect(FieldVisitor& visitor) {
   visitor.field("sortingOrder", sortingOrder);
+  visitor.field("worldSpace", worldSpace);
+  visitor.field("worldUnitsPerMetre", worldUnitsPerMetre);
 }
 
 float Canvas::scaleFactor() {
@@ -55,12 +67,50 @@ void Canvas::rootCanvases(const World& world, std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* canvas : registry()) {
     if (canvas->world() != &world || canvas->isDestroyed()) continue;
-    if (!canvas->gameObject().activeInHierarchy() || underAnotherCanvas(*canvas)) continue;
+    if (!canvas->shown() || !canvas->gameObject().activeInHierarchy() || underAnotherCanvas(*canvas))
+      continue;
     // Insertion keeps creation order among equal sorting orders and needs no buffer.
     auto at = out.end();
     while (at != out.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
     out.insert(at, canvas);
   }
+}
+
+const Camera* Canvas::gameplayCamera(const World& world) {
+  const Camera* best = nullptr;
+  for (const Camera* camera : RenderRegistry::all<Camera>()) {
+    if (camera->world() != &world || !camera->isActiveAndEnabled()) continue;
+    if ((camera->cullingMask & Layers::bit(Layers::kDefault)) == 0) continue;
+    if (best == nullptr || camera->depth > best->depth) best = camera;
+  }
+  return best;
+}
+
+void Canvas::placeWorldCanvases(const World& world) {
+  const Camera* camera = nullptr;
+  bool looked = false;
+  for (Canvas* canvas : registry()) {
+    if (!canvas->worldSpace || canvas->world() != &world || canvas->isDestroyed()) continue;
+    if (!looked) camera = gameplayCamera(world);
+    looked = true;
+    canvas->placeInWorld(camera);
+  }
+}
+
+// A metre at view depth d spans H / (2 d tan(fov / 2)) window pixels of a window H pixels high,
+// which is that many reference heights of canvas units.
+void Canvas::placeInWorld(const Camera* camera) {
+  const glm::vec3 screen =
+      camera != nullptr ? camera->worldToScreenPoint(transform().position()) : glm::vec3(0.0f);
+  shownInWorld_ = camera != nullptr && screen.z > camera->nearClip;
+  if (!shownInWorld_) return;
+  const float unitsPerMetre =
+      kReferenceSize.y / (2.0f * screen.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+  const auto* rect = gameObject().getComponent<RectTransform>();
+  const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(0.0f);
+  const glm::vec2 pivot = rect != nullptr ? rect->pivot : glm::vec2(0.5f);
+  worldRectSize_ = size / worldUnitsPerMetre * unitsPerMetre;
+  worldRectMin_ = glm::vec2(screen) / scaleFactor() - worldRectSize_ * pivot;
 }
 
 }  // namespace engine

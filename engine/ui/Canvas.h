@@ -7,10 +7,19 @@
 
 namespace engine {
 
+class Camera;
+
 // The root of a UI tree: its RectTransform fills the window, and canvas units map to pixels so
 // that the 1248 × 2688 reference screen fits the window's height (a narrower window keeps the
 // reference height and crops nothing because anchors stretch). Canvases draw in `sortingOrder`,
 // higher on top.
+//
+// A world-space canvas instead sits under a 3D object (a bar over an enemy's head): every frame
+// the UI puts the pivot of its rect on the screen projection of its object's position through
+// the gameplay camera, and sizes the rect so that its RectTransform's sizeDelta reads as
+// sizeDelta / worldUnitsPerMetre metres at the object's distance. While the object is behind
+// that camera (or there is none) the canvas is neither drawn nor hit. Its children lay out,
+// draw and hit-test inside that rect as under any canvas.
 class Canvas final : public Component {
   ENGINE_COMPONENT(Canvas)
 
@@ -24,6 +33,9 @@ class Canvas final : public Component {
   void reflect(FieldVisitor& visitor) override;
 
   int sortingOrder = 0;
+  bool worldSpace = false;
+  float worldUnitsPerMetre = 100.0f;  // canvas units of sizeDelta per metre in the world
+
   // Window pixels per canvas unit.
   static float scaleFactor();
   // The window's size in canvas units.
@@ -32,6 +44,24 @@ class Canvas final : public Component {
   // The canvases of `world` whose objects are active and which sit under no other canvas, in
   // drawing order: ascending sortingOrder, then creation order. `out` is cleared first.
   static void rootCanvases(const World& world, std::vector<Canvas*>& out);
+
+  // The camera world-space canvases follow: of the enabled cameras of `world` that render the
+  // Default layer, the one of highest depth (the first enabled at equal depth); null if none.
+  static const Camera* gameplayCamera(const World& world);
+  // Places every world-space canvas of `world` for its gameplay camera.
+  static void placeWorldCanvases(const World& world);
+  // Places this world-space canvas for `camera` (null hides it).
+  void placeInWorld(const Camera* camera);
+  // A world-space canvas's rect in canvas units, as last placed.
+  glm::vec2 worldRectMin() const { return worldRectMin_; }
+  glm::vec2 worldRectSize() const { return worldRectSize_; }
+  // False for a world-space canvas whose object was behind the camera when last placed.
+  bool shown() const { return !worldSpace || shownInWorld_; }
+
+ private:
+  glm::vec2 worldRectMin_{0.0f};
+  glm::vec2 worldRectSize_{0.0f};
+  bool shownInWorld_ = false;
 };
 
 }  // namespace engine

@@ -66,7 +66,11 @@ RectTransform::Placement RectTransform::placement() const {
     outer.mapping.scale = glm::vec2(Canvas::scaleFactor());
   }
   Placement out;
-  if (parent == nullptr && gameObject().getComponent<Canvas>() != nullptr) {
+  const Canvas* canvas = parent == nullptr ? gameObject().getComponent<Canvas>() : nullptr;
+  if (canvas != nullptr && canvas->worldSpace) {
+    out.rect.min = canvas->worldRectMin();
+    out.rect.max = out.rect.min + canvas->worldRectSize();
+  } else if (canvas != nullptr) {
     out.rect = outer.rect;
   } else {
     const glm::vec2 low = outer.rect.min + anchorMin * outer.rect.size();

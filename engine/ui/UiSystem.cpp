@@ -73,6 +73,7 @@ float unitsPerPixel(const ScrollRect& scroll) {
 }  // namespace
 
 void UiSystem::tick(World& world, FramePhase phase) {
+  if (phase == FramePhase::Input || phase == FramePhase::Render) Canvas::placeWorldCanvases(world);
   if (phase == FramePhase::Input) {
     if (const Input* input = world.findSystem<Input>()) handleInput(world, *input);
     return;

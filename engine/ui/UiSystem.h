@@ -20,7 +20,8 @@ class ScrollRect;
 
 // Runs the UI: in the Input phase (after Input) it hit-tests the finger against every active
 // canvas, front to back, presses and clicks buttons and drags scroll views; in the Render phase
-// (before the renderer) it fills the draw list with every visible graphic, back to front.
+// (before the renderer) it fills the draw list with every visible graphic, back to front. At the
+// start of both phases it places the world-space canvases for the gameplay camera.
 class UiSystem final : public FrameSystem {
  public:
   void tick(World& world, FramePhase phase) override;
