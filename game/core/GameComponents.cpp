@@ -15,7 +15,9 @@
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBoss.h"
 #include "game/enemies/FractureManager.h"
+#include "game/enemies/HealthBar.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/MaterialType.h"
 #include "game/enemies/NinjaCloneBehaviour.h"
@@ -143,6 +145,8 @@ void RegisterGameComponents() {
   factory.registerType<Barrel>();
   factory.registerType<CoinGenerator>();
   factory.registerType<Enemy>();
+  factory.registerType<EnemyBoss>();
+  factory.registerType<HealthBar>();
   factory.registerType<AgentController>();
   factory.registerType<FractureManager>();
   factory.registerType<PartPos>();
