@@ -15,11 +15,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/EnemyBoss.h"
@@ -289,6 +291,36 @@ TEST_F(BossTest, ACharmOnTheLastPointCharmsTheBossWhichTheNextHitKills) {
     if (held.get() == nullptr) break;
   }
   EXPECT_EQ(held.get(), nullptr);
+}
+
+// Seen by a gameplay camera at the ninja's eyes, the bar hangs centred over the boss's head with
+// the armour bar above the hit-point bar, and goes with the boss when it moves aside.
+TEST_F(BossTest, TheBarHangsOverTheHeadWithTheArmourAboveTheHitPoints) {
+  engine::UiSystem ui;
+  world.addSystem(engine::FramePhase::Render, ui);
+  engine::GameObject& eyes = world.createGameObject("GameplayCamera");
+  eyes.transform().setPosition({0.0f, 1.6f, 0.0f});
+  const engine::Camera& camera = eyes.addComponent<engine::Camera>();
+  EnemyBoss& b = boss();
+  Quorvex::HealthBar& healthBar = bar(b);
+  const auto* armourRect = healthBar.iArmorHp->gameObject().getComponent<engine::RectTransform>();
+  const auto* hpRect = healthBar.iHp->gameObject().getComponent<engine::RectTransform>();
+  ASSERT_NE(armourRect, nullptr);
+  ASSERT_NE(hpRect, nullptr);
+  for (const glm::vec3 at : {glm::vec3(0.0f, 0.0f, 10.0f), glm::vec3(-3.0f, 0.0f, 14.0f)}) {
+    SCOPED_TRACE(::testing::Message() << "boss at " << at.x << ", " << at.z);
+    b.transform().setPosition(at);
+    frame();
+    const glm::vec3 head = camera.worldToScreenPoint(at + glm::vec3(0.0f, 2.9f, 0.0f));
+    const engine::RectTransform::Rect armour = armourRect->screenRect();
+    const engine::RectTransform::Rect hp = hpRect->screenRect();
+    EXPECT_LT(hp.max.y, head.y);
+    EXPECT_LE(armour.max.y, hp.min.y);
+    EXPECT_NEAR(armour.centre().x, head.x, 1.0f);
+    EXPECT_NEAR(hp.centre().x, head.x, 1.0f);
+    EXPECT_GT(armour.size().x, 0.0f);
+  }
+  world.removeSystem(ui);
 }
 
 // A health bar with no IDamageable on its object or above it is a content fault: it is
