@@ -12,6 +12,7 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/enemies/HealthBar.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXConfig.h"
@@ -51,7 +52,10 @@ Errors validateTemplates(const fs::path& root) {
   Errors errors;
   const engine::TemplateLoader loader;
   for (const fs::path& file : filesUnder(root, ".json")) {
-    if (isTemplateFile(file)) append(errors, loader.loadFile(file).errors);
+    if (!isTemplateFile(file)) continue;
+    engine::TemplateLoader::Result loaded = loader.loadFile(file);
+    append(errors, std::move(loaded.errors));
+    if (loaded.value != nullptr) append(errors, HealthBar::Check(*loaded.value, file.string()));
   }
   return errors;
 }

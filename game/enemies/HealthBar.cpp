@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -21,7 +22,47 @@ float share(int points, int full) {
   return full > 0 ? std::clamp(static_cast<float>(points) / static_cast<float>(full), 0.0f, 1.0f) : 0.0f;
 }
 
+constexpr const char* kNoTarget = "a health bar needs an IDamageable on its object or above it";
+
+IDamageable* damageableOn(const engine::GameObject& object) {
+  for (const auto& component : object.components()) {
+    if (auto* damageable = dynamic_cast<IDamageable*>(component.get())) return damageable;
+  }
+  return nullptr;
+}
+
+bool damageableAbove(const engine::Transform& from) {
+  for (const engine::Transform* at = &from; at != nullptr; at = at->parent()) {
+    if (damageableOn(at->gameObject()) != nullptr) return true;
+  }
+  return false;
+}
+
+// The JSON path of `object` in its template file: "/root", then "/children/<index>" per level.
+std::string jsonPath(const engine::Transform& object) {
+  const engine::Transform* parent = object.parent();
+  if (parent == nullptr) return "/root";
+  const auto& siblings = parent->children();
+  const auto index = std::find(siblings.begin(), siblings.end(), &object) - siblings.begin();
+  return jsonPath(*parent) + "/children/" + std::to_string(index);
+}
+
 }  // namespace
+
+std::vector<engine::ContentError> HealthBar::Check(const engine::Template& made, const std::string& file) {
+  std::vector<engine::ContentError> faults;
+  for (const auto& object : made.objects()) {
+    const auto& components = object->components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      if (dynamic_cast<const HealthBar*>(components[i].get()) == nullptr ||
+          damageableAbove(object->transform()))
+        continue;
+      faults.push_back(
+          {file, jsonPath(object->transform()) + "/components/" + std::to_string(i), kNoTarget, 0, 0});
+    }
+  }
+  return faults;
+}
 
 void HealthBar::reflect(engine::FieldVisitor& visitor) {
   visitor.field("iArmorHp", iArmorHp, "Image");
@@ -32,8 +73,8 @@ void HealthBar::start() {
   findTarget();
   IDamageable* t = target();
   if (t == nullptr) {
-    engine::Log::error("[HEALTHBAR] " + name() + ": no IDamageable on the bar's object or above it");
-    engine::Trace::event("content_error").str("object", name()).str("what", "health bar without IDamageable");
+    engine::Log::error("[HEALTHBAR] " + name() + ": " + kNoTarget);
+    engine::Trace::event("content_error").str("object", name()).str("what", kNoTarget);
     return;
   }
   _armorHpsObserver = t->armorHps();

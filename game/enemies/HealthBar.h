@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/assets/ContentError.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
 class Component;
 class Image;
+class Template;
 }  // namespace engine
 
 namespace Quorvex {
@@ -32,6 +37,10 @@ class HealthBar final : public QXBehaviour {
   // Moves the fill of `bar` to `fillValue` over FILL_TIME, from wherever it is now.
   void UpdateBar(engine::Image* bar, float fillValue);
   IDamageable* target() const;
+
+  // One fault for each health bar of `made` (read from `file`) with no IDamageable on its object
+  // or above it, at the JSON path of the bar's component.
+  static std::vector<engine::ContentError> Check(const engine::Template& made, const std::string& file);
 
  private:
   void findTarget();

@@ -9,6 +9,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -343,6 +344,44 @@ TEST_F(BossTest, ABarWithNothingAboveItIsReportedAsAContentFault) {
   EXPECT_EQ(healthBar.target(), nullptr);
   EXPECT_FLOAT_EQ(armourImage.fillAmount, 0.3f);
   EXPECT_FLOAT_EQ(hpImage.fillAmount, 0.3f);
+}
+
+// The same fault found when the template is read: each bar with nothing above it, by the JSON
+// path of its component; a bar anywhere below a boss is sound.
+TEST_F(BossTest, TemplateChecksFindEachBarWithNothingAboveIt) {
+  struct Case {
+    const char* name;
+    const char* root;
+    std::vector<std::string> faultPaths;
+  };
+  const std::vector<Case> cases = {
+      {"below a boss",
+       R"({"components": [{"type": "EnemyBoss"}], "children": [
+          {"name": "Head", "children": [{"name": "Bar", "components": [{"type": "HealthBar"}]}]}]})",
+       {}},
+      {"on the boss itself", R"({"components": [{"type": "EnemyBoss"}, {"type": "HealthBar"}]})", {}},
+      {"below a plain enemy and beside a boss",
+       R"({"children": [
+          {"name": "Walker", "components": [{"type": "Enemy"}], "children": [
+            {"name": "Bar", "components": [{"type": "Image"}, {"type": "HealthBar"}]}]},
+          {"name": "Boss", "components": [{"type": "EnemyBoss"}], "children": [
+            {"name": "Bar", "components": [{"type": "HealthBar"}]}]},
+          {"name": "Loose", "components": [{"type": "HealthBar"}]}]})",
+       {"/root/children/0/children/0/components/1", "/root/children/2/components/0"}},
+  };
+  const engine::TemplateLoader loader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded =
+        loader.loadText(std::string(R"({"name": "Bars", "root": )") + c.root + "}", "Bars.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.errors.front().toString();
+    std::vector<std::string> paths;
+    for (const engine::ContentError& fault : Quorvex::HealthBar::Check(*loaded.value, "Bars.json")) {
+      EXPECT_EQ(fault.file, "Bars.json");
+      paths.push_back(fault.path);
+    }
+    EXPECT_EQ(paths, c.faultPaths);
+  }
 }
 
 }  // namespace
