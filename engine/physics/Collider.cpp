@@ -215,7 +215,7 @@ Collider::Collider(const Collider& other)
     : Behaviour(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
 
 Collider::~Collider() {
-  if (physics_ != nullptr) physics_->removeCollider(*this, false);
+  if (PhysicsWorld* physics = physics_ != nullptr ? physics_ : kept_) physics->releaseCollider(*this);
 }
 
 void Collider::reflect(FieldVisitor& visitor) {
@@ -244,7 +244,7 @@ void Collider::setCenter(const glm::vec3& center) {
 }
 
 void Collider::shapeChanged() {
-  if (physics_ != nullptr) physics_->colliderChanged(*this);
+  if (PhysicsWorld* physics = physics_ != nullptr ? physics_ : kept_) physics->colliderChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -32,7 +32,9 @@ struct ColliderShape {
 //   - otherwise it is static level geometry (it still follows its transform when moved by hand).
 // The object's scale applies: boxes and hulls scale per axis, a sphere's radius by the largest
 // axis scale, a capsule's radius by the larger of the two cross axes and its height by its own.
-// A disabled collider, or one on an inactive object, is not in the simulation. Changing the
+// A disabled collider, or one on an inactive object, is not in the simulation; its shape is kept
+// until the component goes, so switching it off and on again (a pooled object) allocates nothing.
+// Changing the
 // shape (radius, center, size, ...) or the trigger flag takes effect at once for queries and at
 // the next fixed step for contacts.
 // Triggers report trigger contacts and push nothing; a trigger touching only static geometry
@@ -76,6 +78,7 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* physics_ = nullptr;  // the simulation this collider is in, if any
+  PhysicsWorld* kept_ = nullptr;     // the simulation keeping its shape while it is out
   std::int32_t slot_ = -1;           // its entry there
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};

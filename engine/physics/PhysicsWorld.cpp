@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/physics/BlockRecycler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
@@ -53,21 +54,18 @@ glm::quat toGlm(const btQuaternion& q) {
   return {q.w(), q.x(), q.y(), q.z()};
 }
 
-// Bullet's memory goes through the C++ allocator, so the engine's allocation accounting (and the
-// allocation counter of tests and benchmarks) sees it.
-void* allocateForBullet(std::size_t size) {
-  return ::operator new(size);
-}
-void releaseForBullet(void* memory) {
-  ::operator delete(memory);
-}
+// Bullet's memory is recycled by size class; what it takes from the heap goes through the C++
+// allocator, so the engine's allocation accounting (and the allocation counter of tests and
+// benchmarks) sees it.
 void routeBulletAllocations() {
   static const bool routed = [] {
-    btAlignedAllocSetCustom(allocateForBullet, releaseForBullet);
+    btAlignedAllocSetCustom(BlockRecycler::allocate, BlockRecycler::release);
     return true;
   }();
   (void)routed;
 }
+// Before main as well, so no block Bullet hands out predates the routing.
+const bool kBulletRouted = (routeBulletAllocations(), true);
 
 // Bullet's velocity damping (a share lost per second) that divides the velocity by
 // 1 + drag * step on each step of `step` seconds.
@@ -199,6 +197,7 @@ struct ColliderEntry {
   int layer = 0;
   bool trigger = false;  // as placed in the simulation
   bool dirty = true;     // geometry to rebuild
+  bool parked = false;   // out of the simulation, its shape and object kept for its return
 };
 
 struct BodyEntry {
@@ -219,6 +218,7 @@ struct BodyEntry {
   bool kinematic = false;  // as placed in the simulation
   bool shapeDirty = true;
   bool settingsDirty = true;
+  bool parked = false;  // out of the simulation, its Bullet body kept for its return
 };
 
 struct JointEntry {
@@ -351,6 +351,7 @@ struct PhysicsWorld::Impl {
   bool contactAllowed(std::int32_t a, std::int32_t b) const {
     const ColliderEntry& x = colliders[static_cast<std::size_t>(a)];
     const ColliderEntry& y = colliders[static_cast<std::size_t>(b)];
+    if (x.parked || y.parked) return false;
     if (x.owner == kNone && y.owner == kNone) return false;
     if (x.owner == y.owner) return false;
     return !layerMatrix.ignores(x.layer, y.layer);
@@ -358,7 +359,7 @@ struct PhysicsWorld::Impl {
 
   bool queryAccepts(std::int32_t colliderSlot, std::uint32_t layerMask, QueryTriggers triggers) const {
     const ColliderEntry& c = colliders[static_cast<std::size_t>(colliderSlot)];
-    if ((Layers::bit(c.layer) & layerMask) == 0) return false;
+    if (c.parked || (Layers::bit(c.layer) & layerMask) == 0) return false;
     return !c.trigger || triggers == QueryTriggers::Collide;
   }
 
@@ -382,9 +383,22 @@ struct PhysicsWorld::Impl {
     }
     for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent()) {
       auto it = std::lower_bound(bodyTransforms.begin(), bodyTransforms.end(), std::make_pair(t, kNone));
-      if (it != bodyTransforms.end() && it->first == t) return it->second;
+      if (it != bodyTransforms.end() && it->first == t && takesColliders(it->second)) return it->second;
     }
     return kNone;
+  }
+
+  // A body in the simulation, or one out of it whose component is enabled again and about to
+  // return (colliders of a reactivated object may come back before its body does).
+  bool takesColliders(std::int32_t slot) const {
+    const BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+    return !b.parked || b.body->isActiveAndEnabled();
+  }
+
+  // A body that stays in the simulation: not out of it and not on its way out.
+  bool stays(std::int32_t slot) const {
+    const BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+    return !b.parked && b.body->isActiveAndEnabled();
   }
 
   // --- placing Bullet objects ---
@@ -518,6 +532,74 @@ struct PhysicsWorld::Impl {
     if (c.collider->isActiveAndEnabled() && !c.collider->isDestroyed()) attach(slot, findOwner(*c.collider));
   }
 
+  // Takes a collider out of the simulation, keeping its shape and object. A part of a body that
+  // goes out with it (the body is out or on its way) stays in the body's shape for their return.
+  void parkCollider(std::int32_t slot) {
+    ColliderEntry& c = colliders[static_cast<std::size_t>(slot)];
+    c.parked = true;
+    ++c.generation;
+    if (c.membership == Membership::Part && !stays(c.owner)) return;
+    detach(slot);
+  }
+
+  // Puts a kept collider back: a part of the same body stays as it is (resized if its scale
+  // changed); anything else is placed afresh where it belongs now.
+  void unparkCollider(std::int32_t slot) {
+    ColliderEntry& c = colliders[static_cast<std::size_t>(slot)];
+    c.parked = false;
+    ++c.generation;
+    const Collider& collider = *c.collider;
+    if (collider.transform().lossyScale() != c.scale) c.dirty = true;
+    const std::int32_t owner = findOwner(collider);
+    if (c.membership == Membership::Part && owner == c.owner && !collider.isTrigger() &&
+        collider.gameObject().layer() == c.layer) {
+      if (!c.dirty) return;
+      buildShape(c);
+      rebuildBodyShape(owner);
+      return;
+    }
+    detach(slot);
+    attach(slot, owner);
+  }
+
+  std::int32_t newBody(Rigidbody& body) {
+    const std::int32_t slot = allocateSlot(bodies, freeBodies);
+    BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+    b.body = &body;
+    b.kinematic = body.isKinematic();
+    b.settingsDirty = b.shapeDirty = true;
+    b.movingPosition = b.movingRotation = false;
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, emptyShape.get());
+    b.rigid = std::make_unique<btRigidBody>(info);
+    b.rigid->setUserIndex(slot);
+    b.rigid->setUserIndex2(kBodyObject);
+    rememberPose(b);
+    b.rigid->setWorldTransform(toBt(b.position, b.rotation));
+    b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+    applySettings(b, fixedStep);
+    bodyTransformsDirty = true;
+    return slot;
+  }
+
+  // Puts a kept body back at its transform's pose, at rest, with the settings it has now.
+  void unparkBody(std::int32_t slot) {
+    BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
+    b.parked = false;
+    b.movingPosition = b.movingRotation = false;
+    btRigidBody& rigid = *b.rigid;
+    rememberPose(b);
+    rigid.setWorldTransform(toBt(b.position, b.rotation));
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rigid.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rigid.clearForces();
+    rigid.setDeactivationTime(0.0f);
+    applySettings(b, fixedStep);
+    rigid.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  }
+
   void updateMass(BodyEntry& b) {
     btRigidBody& rigid = *b.rigid;
     if (b.kinematic) {
@@ -614,7 +696,7 @@ struct PhysicsWorld::Impl {
     hierarchyVersion = Transform::hierarchyVersion();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
       ColliderEntry& c = colliders[i];
-      if (c.collider == nullptr || c.membership == Membership::Orphan) continue;
+      if (c.collider == nullptr || c.parked || c.membership == Membership::Orphan) continue;
       if (findOwner(*c.collider) != c.owner) reattach(static_cast<std::int32_t>(i));
     }
   }
@@ -622,7 +704,7 @@ struct PhysicsWorld::Impl {
   void syncColliderShapes() {
     for (std::size_t i = 0; i < colliders.size(); ++i) {
       ColliderEntry& c = colliders[i];
-      if (c.collider == nullptr || c.membership == Membership::Orphan) continue;
+      if (c.collider == nullptr || c.parked || c.membership == Membership::Orphan) continue;
       const int layer = c.collider->gameObject().layer();
       if (layer != c.layer) {
         c.layer = layer;
@@ -686,7 +768,7 @@ struct PhysicsWorld::Impl {
   void applyColliderChange(std::int32_t slot) {
     ColliderEntry& c = colliders[static_cast<std::size_t>(slot)];
     c.dirty = true;
-    if (c.membership == Membership::Orphan) return;
+    if (c.parked || c.membership == Membership::Orphan) return;
     if (c.collider->isTrigger() != c.trigger) {
       reattach(slot);
       return;
@@ -698,7 +780,7 @@ struct PhysicsWorld::Impl {
 
   void syncColliderPoses() {
     for (ColliderEntry& c : colliders) {
-      if (c.collider == nullptr) continue;
+      if (c.collider == nullptr || c.parked) continue;
       if (c.membership == Membership::Standalone) {
         pushStandalonePose(c);
       } else if (c.membership == Membership::Part) {
@@ -760,7 +842,7 @@ struct PhysicsWorld::Impl {
     resolveOwnersIfReparented();
     syncColliderShapes();
     for (BodyEntry& b : bodies) {
-      if (b.body != nullptr) syncBody(b, step);
+      if (b.body != nullptr && !b.parked) syncBody(b, step);
     }
     syncColliderPoses();
     syncJoints();
@@ -768,13 +850,13 @@ struct PhysicsWorld::Impl {
 
   void rememberVelocities() {
     for (BodyEntry& b : bodies) {
-      if (b.body != nullptr) b.velocityBefore = toGlm(b.rigid->getLinearVelocity());
+      if (b.body != nullptr && !b.parked) b.velocityBefore = toGlm(b.rigid->getLinearVelocity());
     }
   }
 
   void writeBack() {
     for (BodyEntry& b : bodies) {
-      if (b.body == nullptr || b.kinematic || !b.rigid->isActive()) continue;
+      if (b.body == nullptr || b.parked || b.kinematic || !b.rigid->isActive()) continue;
       const btTransform& pose = b.rigid->getWorldTransform();
       b.body->transform().setPositionAndRotation(toGlm(pose.getOrigin()), toGlm(pose.getRotation()));
       rememberPose(b);
@@ -1033,6 +1115,7 @@ struct PhysicsWorld::Impl {
 
   btNodeStack queryStack;
   std::vector<Collider*> scratch;
+  std::vector<std::int32_t> memberScratch;
 };
 
 // --- PhysicsWorld ---------------------------------------------------------------------------
@@ -1070,11 +1153,11 @@ PhysicsWorld::~PhysicsWorld() {
   }
   for (ColliderEntry& c : impl.colliders) {
     if (c.object != nullptr && c.object->getBroadphaseHandle()) impl.withdraw(*c.object);
-    if (c.collider != nullptr) c.collider->physics_ = nullptr;
+    if (c.collider != nullptr) c.collider->physics_ = c.collider->kept_ = nullptr;
   }
   for (BodyEntry& b : impl.bodies) {
     if (b.rigid != nullptr && b.rigid->getBroadphaseHandle()) impl.withdraw(*b.rigid);
-    if (b.body != nullptr) b.body->physics_ = nullptr;
+    if (b.body != nullptr) b.body->physics_ = b.body->kept_ = nullptr;
   }
 }
 
@@ -1104,7 +1187,7 @@ glm::vec3 PhysicsWorld::gravity() const {
 void PhysicsWorld::setGravity(const glm::vec3& gravity) {
   impl_->dynamics->setGravity(toBt(gravity));
   for (BodyEntry& b : impl_->bodies) {
-    if (b.body == nullptr) continue;
+    if (b.body == nullptr || b.parked) continue;
     b.rigid->setGravity(b.body->useGravity() ? toBt(gravity) : btVector3(0, 0, 0));
     if (!b.kinematic) b.rigid->activate(true);
   }
@@ -1164,19 +1247,21 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::staticColliders(std::vector<Collider*>& out) const {
   for (const ColliderEntry& c : impl_->colliders) {
-    if (c.collider != nullptr && c.membership == Membership::Standalone && c.owner == kNone && !c.trigger)
+    if (c.collider != nullptr && !c.parked && c.membership == Membership::Standalone && c.owner == kNone &&
+        !c.trigger)
       out.push_back(c.collider);
   }
 }
 
 int PhysicsWorld::bodyCount() const {
   return static_cast<int>(std::count_if(impl_->bodies.begin(), impl_->bodies.end(),
-                                        [](const BodyEntry& b) { return b.body != nullptr; }));
+                                        [](const BodyEntry& b) { return b.body != nullptr && !b.parked; }));
 }
 
 int PhysicsWorld::colliderCount() const {
-  return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
-                                        [](const ColliderEntry& c) { return c.collider != nullptr; }));
+  return static_cast<int>(
+      std::count_if(impl_->colliders.begin(), impl_->colliders.end(),
+                    [](const ColliderEntry& c) { return c.collider != nullptr && !c.parked; }));
 }
 
 int PhysicsWorld::contactPairCount() const {
@@ -1188,12 +1273,17 @@ int PhysicsWorld::contactPairCount() const {
 void PhysicsWorld::addCollider(Collider& collider) {
   if (collider.physics_ != nullptr) return;
   Impl& impl = *impl_;
+  collider.physics_ = this;
+  if (collider.kept_ == this) {
+    collider.kept_ = nullptr;
+    impl.unparkCollider(collider.slot_);
+    return;
+  }
   const std::int32_t slot = allocateSlot(impl.colliders, impl.freeColliders);
   ColliderEntry& c = impl.colliders[static_cast<std::size_t>(slot)];
   c.collider = &collider;
   ++c.generation;
   c.dirty = true;
-  collider.physics_ = this;
   collider.slot_ = slot;
   impl.attach(slot, impl.findOwner(collider));
 }
@@ -1202,21 +1292,32 @@ void PhysicsWorld::removeCollider(Collider& collider, bool deliverExits) {
   if (collider.physics_ != this) return;
   Impl& impl = *impl_;
   const std::int32_t slot = collider.slot_;
-  impl.detach(slot);
+  impl.parkCollider(slot);
   impl.forgetContacts(slot);
-  ColliderEntry& c = impl.colliders[static_cast<std::size_t>(slot)];
-  c.collider = nullptr;
-  c.shape.reset();
-  c.object.reset();
-  impl.freeColliders.push_back(slot);
   collider.physics_ = nullptr;
-  collider.slot_ = -1;
+  collider.kept_ = this;
   // At exit nobody hears of the colliders going.
   if (deliverExits && !world_.isQuitting()) {
     impl.deliverPending();
   } else if (!impl.delivering) {
     impl.pending_.clear();
   }
+}
+
+void PhysicsWorld::releaseCollider(Collider& collider) {
+  removeCollider(collider, false);
+  if (collider.kept_ != this) return;
+  Impl& impl = *impl_;
+  const std::int32_t slot = collider.slot_;
+  impl.detach(slot);
+  ColliderEntry& c = impl.colliders[static_cast<std::size_t>(slot)];
+  c.collider = nullptr;
+  c.parked = false;
+  c.shape.reset();
+  c.object.reset();
+  impl.freeColliders.push_back(slot);
+  collider.kept_ = nullptr;
+  collider.slot_ = -1;
 }
 
 void PhysicsWorld::colliderChanged(Collider& collider) {
@@ -1226,24 +1327,14 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 void PhysicsWorld::addBody(Rigidbody& body) {
   if (body.physics_ != nullptr) return;
   Impl& impl = *impl_;
-  const std::int32_t slot = allocateSlot(impl.bodies, impl.freeBodies);
-  BodyEntry& b = impl.bodies[static_cast<std::size_t>(slot)];
-  b.body = &body;
-  b.kinematic = body.isKinematic();
-  b.settingsDirty = b.shapeDirty = true;
-  b.movingPosition = b.movingRotation = false;
-  btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, impl.emptyShape.get());
-  b.rigid = std::make_unique<btRigidBody>(info);
-  b.rigid->setUserIndex(slot);
-  b.rigid->setUserIndex2(kBodyObject);
-  Impl::rememberPose(b);
-  b.rigid->setWorldTransform(toBt(b.position, b.rotation));
-  b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
   body.physics_ = this;
-  body.slot_ = slot;
-  impl.applySettings(b, impl.fixedStep);
-  impl.insert(*b.rigid);
-  impl.bodyTransformsDirty = true;
+  if (body.kept_ == this) {
+    body.kept_ = nullptr;
+    impl.unparkBody(body.slot_);
+  } else {
+    body.slot_ = impl.newBody(body);
+  }
+  const std::int32_t slot = body.slot_;
   // Colliders on its object and below now belong to it.
   impl.scratch.clear();
   body.gameObject().getComponentsInChildren<Collider>(impl.scratch);
@@ -1254,6 +1345,8 @@ void PhysicsWorld::addBody(Rigidbody& body) {
   }
   impl.scratch.clear();
   impl.rebuildBodyShape(slot);
+  BodyEntry& b = impl.bodies[static_cast<std::size_t>(slot)];
+  if (!b.rigid->getBroadphaseHandle()) impl.insert(*b.rigid);
   for (JointEntry& j : impl.joints) j.dirty = true;
 }
 
@@ -1266,25 +1359,43 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     if (j.constraint != nullptr && (j.bodyA == slot || j.bodyB == slot)) impl.release(j);
   }
   if (b.rigid->getBroadphaseHandle()) impl.withdraw(*b.rigid);
-  b.body = nullptr;
+  b.parked = true;
   body.physics_ = nullptr;
-  body.slot_ = -1;
+  body.kept_ = this;
+  // Colliders that stay in play go back to wherever they belong without it; those going out with
+  // it stay its parts, to come back with it.
+  impl.memberScratch.assign(b.members.begin(), b.members.end());
+  for (std::int32_t member : impl.memberScratch) {
+    const ColliderEntry& c = impl.colliders[static_cast<std::size_t>(member)];
+    if (!c.parked && c.collider->isActiveAndEnabled() && !c.collider->isDestroyed()) impl.reattach(member);
+  }
+}
+
+void PhysicsWorld::releaseBody(Rigidbody& body) {
+  removeBody(body);
+  if (body.kept_ != this) return;
+  Impl& impl = *impl_;
+  const std::int32_t slot = body.slot_;
+  BodyEntry& b = impl.bodies[static_cast<std::size_t>(slot)];
+  b.body = nullptr;
+  b.parked = false;
   impl.bodyTransformsDirty = true;
-  // Its colliders go back to wherever they belong without it.
-  const std::vector<std::int32_t> members = std::move(b.members);
+  impl.memberScratch.assign(b.members.begin(), b.members.end());
   b.members.clear();
   b.parts.clear();
-  for (std::int32_t member : members) {
+  for (std::int32_t member : impl.memberScratch) {
     ColliderEntry& c = impl.colliders[static_cast<std::size_t>(member)];
     if (c.membership == Membership::Standalone && c.object->getBroadphaseHandle()) impl.withdraw(*c.object);
     c.membership = Membership::Orphan;
     c.owner = kNone;
-    if (c.collider->isActiveAndEnabled() && !c.collider->isDestroyed())
+    if (!c.parked && c.collider->isActiveAndEnabled() && !c.collider->isDestroyed())
       impl.attach(member, impl.findOwner(*c.collider));
   }
   b.rigid.reset();
   b.compound.reset();
   impl.freeBodies.push_back(slot);
+  body.kept_ = nullptr;
+  body.slot_ = -1;
 }
 
 void PhysicsWorld::bodySettingsChanged(Rigidbody& body) {

@@ -107,14 +107,18 @@ class PhysicsWorld final : public FrameSystem {
   friend class FixedJoint;
   struct Impl;
 
-  // Membership, called by the components when they are enabled and disabled.
+  // Membership, called by the components when they are enabled and disabled. A collider or body
+  // taken out keeps its Bullet shape and object here, and adding it again puts them back, so a
+  // pooled object switched off and on allocates nothing; they are released with the component.
   void addCollider(Collider& collider);
   // Exits of its contacts are told at once, unless `deliverExits` is false (a collider being
   // destroyed without having been disabled).
   void removeCollider(Collider& collider, bool deliverExits = true);
+  void releaseCollider(Collider& collider);
   void colliderChanged(Collider& collider);
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
+  void releaseBody(Rigidbody& body);
   void bodySettingsChanged(Rigidbody& body);
   void addJoint(FixedJoint& joint);
   void removeJoint(FixedJoint& joint);

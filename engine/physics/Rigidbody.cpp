@@ -21,7 +21,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       constraints_(other.constraints_) {}
 
 Rigidbody::~Rigidbody() {
-  if (physics_ != nullptr) physics_->removeBody(*this);
+  if (PhysicsWorld* physics = physics_ != nullptr ? physics_ : kept_) physics->releaseBody(*this);
 }
 
 void Rigidbody::reflect(FieldVisitor& visitor) {

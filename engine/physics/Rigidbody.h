@@ -45,8 +45,9 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
 // Dynamic bodies that come to rest fall asleep; any force, impulse, velocity or teleport wakes
 // them. Kinematic bodies never sleep and ignore forces and velocities. Disabling the component or
 // deactivating its object takes the body out of the simulation (its colliders become static
-// geometry when the object stays active). Velocities are in world space; angular ones in radians
-// per second.
+// geometry when the object stays active); the simulation keeps the body until the component goes,
+// and enabling it again puts it back at its transform's pose, at rest (no velocity, no pending
+// force), without allocating. Velocities are in world space; angular ones in radians per second.
 class Rigidbody final : public Behaviour {
   ENGINE_COMPONENT(Rigidbody)
 
@@ -109,6 +110,7 @@ class Rigidbody final : public Behaviour {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* physics_ = nullptr;
+  PhysicsWorld* kept_ = nullptr;  // the simulation keeping its body while it is out
   std::int32_t slot_ = -1;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
