@@ -25,6 +25,12 @@ class PoolManager : public QXBehaviour {
   PoolObjFracture* GetFracturePrefab(PartType partType);
   // Every copy of every pool back to rest, pools in list order.
   void ResetPools();
+
+ private:
+  // Switches every hidden piece of every copy on, all together, and then off again: the physics
+  // of the pieces, and the room the simulation needs to hold all of them at once, exist before
+  // play, so that showing fragments later creates nothing.
+  void PreparePieces();
 };
 
 }  // namespace Quorvex
