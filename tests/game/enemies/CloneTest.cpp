@@ -155,3 +155,35 @@ INSTANTIATE_TEST_SUITE_P(Clones, CloneCopiesTest, ::testing::Bool(),
                          });
 
 }  // namespace
+
+namespace {
+
+class CloneLaterStepTest : public QuorvexTest::CloneFixture {};
+
+// The wait counts the jump but not the pause before it: with a short delay, a ninja of a later step
+// clones while the player is still in the air, before the step's enemies wake. It has no target to
+// hand on, and its copies choose the ninja's character themselves.
+TEST_F(CloneLaterStepTest, CopiesMadeBeforeTheStepWakesFindTheirOwnTarget) {
+  buildSteps(2);
+  engine::GameObject& ninjaObject = place("Templates/Enemies/CloneNinja", &steps[1]->transform(), kNinjaSpot);
+  cloner(ninjaObject).invokeDelay = 0.2f;
+  handOverMap();
+  play();
+  while (traced("ninja_clone_created").empty() && world.time().time() < 10.0) frame();
+  ASSERT_EQ(traced("ninja_clone_created", "\"found\":true").size(), 2u);
+  EXPECT_TRUE(traced("step_landed", "\"name\":\"Step1\"").empty()) << "the ninja has not landed yet";
+  EXPECT_EQ(ninjaObject.getComponent<Enemy>()->aggroBehaviour()->GetCurrentTarget(), nullptr);
+  frame();
+  std::vector<const Enemy*> made;
+  for (engine::Transform* child : steps[1]->transform().children()) {
+    const auto* copy = child->gameObject().getComponent<Enemy>();
+    if (copy != nullptr && child != &ninjaObject.transform()) made.push_back(copy);
+  }
+  ASSERT_EQ(made.size(), 2u);
+  for (const Enemy* copy : made) {
+    EXPECT_TRUE(copy->isActive);
+    EXPECT_EQ(copy->aggroBehaviour()->GetCurrentTarget(), character());
+  }
+}
+
+}  // namespace
