@@ -1,6 +1,7 @@
 // Frames of 100 enemies walking on a navigation mesh, 50 of which break into pooled fragments in
 // one frame: median and worst frame, the fracturing frame itself, and the heap allocations of the
-// fracturing frame and of the frames after it.
+// fracturing frame and of the frames after it. The other 50 then break in one frame too, taking
+// back copies whose fragments still lie around: the allocations of that second fracturing frame.
 //   build/release/bench/bench_enemies
 // Counters are milliseconds per frame (ms_*) and allocations (allocs_*).
 #include <benchmark/benchmark.h>
@@ -92,8 +93,8 @@ class Scene {
     return true;
   }
 
-  void fracture() {
-    for (int i = 0; i < kFracturing; ++i) {
+  void fracture(int first) {
+    for (int i = first; i < first + kFracturing; ++i) {
       Quorvex::FractureManager& m = *managers[static_cast<std::size_t>(i)];
       m.BodyFracturation(Quorvex::SkillInfos::SkillType::Wind,
                          m.transform().position() + glm::vec3(0, 1, -1));
@@ -175,6 +176,7 @@ void BM_HundredWalkingFiftyFracturing(benchmark::State& state) {
   double fractureMs = 0.0;
   double fractureAllocs = 0.0;
   double afterAllocs = 0.0;
+  double secondAllocs = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<Scene>();
@@ -192,7 +194,7 @@ void BM_HundredWalkingFiftyFracturing(benchmark::State& state) {
     {
       const AllocationCounter allocations;
       const auto start = Clock::now();
-      scene->fracture();
+      scene->fracture(0);
       scene->world.step(kFrame);
       fractureMs = std::max(fractureMs, Milliseconds(Clock::now() - start));
       fractureAllocs = std::max(fractureAllocs, static_cast<double>(allocations.count()));
@@ -205,6 +207,12 @@ void BM_HundredWalkingFiftyFracturing(benchmark::State& state) {
       frames.push_back(Milliseconds(Clock::now() - start));
     }
     afterAllocs = std::max(afterAllocs, static_cast<double>(allocations.count()) / kAfter);
+    {
+      const AllocationCounter again;
+      scene->fracture(kFracturing);
+      scene->world.step(kFrame);
+      secondAllocs = std::max(secondAllocs, static_cast<double>(again.count()));
+    }
     state.PauseTiming();
     scene->world.quit();
     scene.reset();
@@ -217,6 +225,7 @@ void BM_HundredWalkingFiftyFracturing(benchmark::State& state) {
   state.counters["ms_fracture_frame"] = fractureMs;
   state.counters["allocs_fracture_frame"] = fractureAllocs;
   state.counters["allocs_per_frame_after"] = afterAllocs;
+  state.counters["allocs_second_fracture_frame"] = secondAllocs;
 }
 BENCHMARK(BM_HundredWalkingFiftyFracturing)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -248,6 +248,8 @@ std::int32_t allocateSlot(std::vector<Entry>& table, std::vector<std::int32_t>& 
     return slot;
   }
   table.emplace_back();
+  // Room for every slot to be freed, so that releasing one never allocates.
+  free.reserve(table.capacity());
   return static_cast<std::int32_t>(table.size() - 1);
 }
 
@@ -1115,7 +1117,6 @@ struct PhysicsWorld::Impl {
 
   btNodeStack queryStack;
   std::vector<Collider*> scratch;
-  std::vector<std::int32_t> memberScratch;
 };
 
 // --- PhysicsWorld ---------------------------------------------------------------------------
@@ -1362,10 +1363,10 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
   b.parked = true;
   body.physics_ = nullptr;
   body.kept_ = this;
-  // Colliders that stay in play go back to wherever they belong without it; those going out with
-  // it stay its parts, to come back with it.
-  impl.memberScratch.assign(b.members.begin(), b.members.end());
-  for (std::int32_t member : impl.memberScratch) {
+  // Colliders that stay in play go back to wherever they belong without it (from the back: that
+  // takes them out of this list); those going out with it stay its parts, to come back with it.
+  for (std::size_t i = b.members.size(); i-- > 0;) {
+    const std::int32_t member = b.members[i];
     const ColliderEntry& c = impl.colliders[static_cast<std::size_t>(member)];
     if (!c.parked && c.collider->isActiveAndEnabled() && !c.collider->isDestroyed()) impl.reattach(member);
   }
@@ -1380,10 +1381,9 @@ void PhysicsWorld::releaseBody(Rigidbody& body) {
   b.body = nullptr;
   b.parked = false;
   impl.bodyTransformsDirty = true;
-  impl.memberScratch.assign(b.members.begin(), b.members.end());
-  b.members.clear();
   b.parts.clear();
-  for (std::int32_t member : impl.memberScratch) {
+  // Placing a member elsewhere never adds to this body's lists: it is no longer an owner.
+  for (std::int32_t member : b.members) {
     ColliderEntry& c = impl.colliders[static_cast<std::size_t>(member)];
     if (c.membership == Membership::Standalone && c.object->getBroadphaseHandle()) impl.withdraw(*c.object);
     c.membership = Membership::Orphan;
@@ -1391,6 +1391,7 @@ void PhysicsWorld::releaseBody(Rigidbody& body) {
     if (!c.parked && c.collider->isActiveAndEnabled() && !c.collider->isDestroyed())
       impl.attach(member, impl.findOwner(*c.collider));
   }
+  b.members.clear();
   b.rigid.reset();
   b.compound.reset();
   impl.freeBodies.push_back(slot);
