@@ -110,9 +110,11 @@ void HealthBar::update() {
   } else if (hps >= 0 && hps != _hpsObserver) {
     UpdateBar(iHp.get(), share(hps, t->maxHps()));
     engine::Trace::event("health_bar").str("name", name()).str("bar", "hp").integer("points", hps);
+    _hpsObserver = hps;
   }
+  // A hit-point change seen while the armour bar starts is kept for the next frame, so that the
+  // hit-point bar still catches up.
   _armorHpsObserver = armorHps;
-  _hpsObserver = hps;
 }
 
 void HealthBar::UpdateBar(engine::Image* bar, float fillValue) {

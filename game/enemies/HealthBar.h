@@ -19,8 +19,9 @@ class IDamageable;
 
 // The two bars over a boss: armour points and hit points of the first IDamageable on the bar's
 // object or above it, each bar's fill moving to its new share over half a second when its points
-// change. At most one bar starts moving per frame, the armour bar first. A bar with nothing to
-// show above it is a content fault: it is reported and the bar stays as it is.
+// change. At most one bar starts moving per frame, the armour bar first; the other follows on the
+// next frame. A bar with nothing to show above it is a content fault: it is reported and the bar
+// stays as it is.
 class HealthBar final : public QXBehaviour {
   ENGINE_COMPONENT(HealthBar)
 

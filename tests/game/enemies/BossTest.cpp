@@ -267,6 +267,24 @@ TEST_F(BossTest, EachBarMovesOverHalfASecondOnItsOwnHits) {
   }
 }
 
+// Points that both change in one frame move one bar a frame: the armour bar first, the hit-point
+// bar on the next frame, so that neither shows stale points.
+TEST_F(BossTest, BothPointsChangedInOneFrameMoveTheArmourBarThenTheHitPointBar) {
+  EnemyBoss& b = boss(2, 4);
+  Quorvex::HealthBar& healthBar = bar(b);
+  run(Quorvex::HealthBar::FILL_TIME);
+  b.setArmorHps(1);
+  b.setHps(2);
+  frame();
+  EXPECT_LT(fill(healthBar.iArmorHp), 1.0f);
+  EXPECT_FLOAT_EQ(fill(healthBar.iHp), 1.0f);
+  frame();
+  EXPECT_LT(fill(healthBar.iHp), 1.0f);
+  run(Quorvex::HealthBar::FILL_TIME);
+  EXPECT_NEAR(fill(healthBar.iArmorHp), 0.5f, 1e-5f);
+  EXPECT_NEAR(fill(healthBar.iHp), 0.5f, 1e-5f);
+}
+
 // The last hit point taken by a charm charms the boss instead of killing it; a charm on an
 // earlier point costs only that point. A charmed boss with no points left still dies by the
 // next hit, as any enemy would, so its step can be cleared.
