@@ -12,6 +12,7 @@
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
+#include "game/enemies/Archer.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
@@ -157,6 +158,7 @@ void RegisterGameComponents() {
   factory.registerType<ColliderRemover>();
   factory.registerType<AggroBehaviour>();
   factory.registerType<NinjaCloneBehaviour>();
+  factory.registerType<Archer>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();
