@@ -64,13 +64,14 @@ TEST_F(MountedWalkTest, TheAlpacaStridesWhileItsRiderWalksAtTheNinja) {
 
 class MountedFractureTest : public QuorvexTest::FractureFixture {
  protected:
-  Enemy& rider(bool armoured) {
+  // A fresh rider, its first frame not run yet; null when the template has no enemy.
+  Enemy* rider(bool armoured) {
     auto original = Quorvex::TemplateSpawner::Load("Templates/Enemies/Mounted");
-    EXPECT_NE(original, nullptr);
+    if (original == nullptr) return nullptr;
     engine::GameObject& made = world.instantiate(*original);
     made.transform().setPosition({1.0f, 0.0f, 10.0f});
-    Enemy& enemy = *made.getComponent<Enemy>();
-    enemy.isArmor = armoured;
+    auto* enemy = made.getComponent<Enemy>();
+    if (enemy != nullptr) enemy->isArmor = armoured;
     return enemy;
   }
   Quorvex::PoolObjFracture& shown(PartType type) const {
@@ -88,7 +89,9 @@ TEST_F(MountedFractureTest, TheAlpacaBreaksWithItsRiderInItsWoolAndItsArmourWith
   poolsForEveryPart(2);
   for (const Case& c : {Case{"plain", false, 0}, Case{"armoured", true, 1}}) {
     engine::Trace::openMemory();
-    Enemy& enemy = rider(c.armoured);
+    Enemy* made = rider(c.armoured);
+    ASSERT_NE(made, nullptr) << c.what;
+    Enemy& enemy = *made;
     const glm::vec3 alpacaPoint = enemy.transform().find("Parts/Alpaga")->position();
     const glm::vec4 wool = enemy.transform()
                                .find("Alpaca/Body")
