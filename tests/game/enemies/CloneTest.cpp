@@ -187,3 +187,20 @@ TEST_F(CloneLaterStepTest, CopiesMadeBeforeTheStepWakesFindTheirOwnTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+class CloneOutsideStepTest : public QuorvexTest::CloneFixture {};
+
+TEST_F(CloneOutsideStepTest, ANinjaOutsideAnyStepNeverClones) {
+  buildSteps(1);
+  NinjaCloneBehaviour& ninja =
+      cloner(place("Templates/Enemies/CloneNinja", &mapRoot->transform(), kNinjaSpot));
+  handOverMap();
+  play();
+  run(3.0f);
+  EXPECT_FALSE(ninja.isCloned);
+  EXPECT_TRUE(traced("ninja_clone_invoke").empty());
+}
+
+}  // namespace
