@@ -46,7 +46,8 @@ class Canvas final : public Component {
   static void rootCanvases(const World& world, std::vector<Canvas*>& out);
 
   // The camera world-space canvases follow: of the enabled cameras of `world` that render the
-  // Default layer, the one of highest depth (the first enabled at equal depth); null if none.
+  // Default layer, the one of highest depth (of equal depths, the one the renderer lists first);
+  // null if none.
   static const Camera* gameplayCamera(const World& world);
   // Places every world-space canvas of `world` for its gameplay camera.
   static void placeWorldCanvases(const World& world);
