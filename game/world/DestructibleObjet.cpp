@@ -7,14 +7,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Game.h"
+#include "game/enemies/PoolManager.h"
+#include "game/enemies/PoolObjFracture.h"
 #include "game/player/SkillInfos.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
 #include "game/skills/SkillTargets.h"
 #include "game/ui/MenuGame.h"
 #include "game/world/Hostage.h"
+#include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
 
@@ -44,8 +48,8 @@ void DestructibleObjet::reflect(engine::FieldVisitor& visitor) {
   visitor.field("objectsToHide", objectsToHide, "GameObject");
   visitor.field("objectsToActivate", objectsToActivate, "GameObject");
   visitor.field("objectsToFall", objectsToFall, "Transform");
-  visitor.field("destructMat", destructMat);
-  visitor.field("typeFract", typeFract);
+  visitor.assetField("destructMat", destructMat, engine::AssetKind::Material);
+  visitor.field("typeFract", typeFract, PART_TYPE_NAMES);
 }
 
 void DestructibleObjet::start() {
@@ -96,6 +100,7 @@ void DestructibleObjet::Break() {
     if (transform().childCount() > 0) transform().child(0).gameObject().setActive(true);
   }
   DropFallingObjects();
+  if (fracturable) Shatter();
   if (Plumory::QXManager* services = qxManager()) {
     if (Plumory::SoundManager* sound = services->soundManager())
       sound->PlayEffect("CrateBreak", 1.0f, 1.0f, "", 0.03f);
@@ -116,6 +121,19 @@ void DestructibleObjet::DropFallingObjects() {
     body->setIsKinematic(false);
     body->setUseGravity(true);
   }
+}
+
+void DestructibleObjet::Shatter() {
+  ResourcesManager* resources = resourcesManager();
+  PoolManager* pools = resources != nullptr ? resources->poolManager.get() : nullptr;
+  PoolObjFracture* copy = pools != nullptr ? pools->GetFracturePrefab(typeFract) : nullptr;
+  if (copy == nullptr) {
+    engine::Trace::event("prop_fragments_missing").str("name", name()).str("part", PartTypeName(typeFract));
+    return;
+  }
+  copy->PosReplaceFractures();
+  copy->PlaceFractures(transform(), destructMat.get<engine::Material>(), transform().localScale().x, true,
+                       SkillInfos::SkillType::None, transform().position());
 }
 
 }  // namespace Quorvex

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
+#include "game/enemies/PartType.h"
 
 namespace engine {
 class GameObject;
@@ -15,8 +16,9 @@ class Transform;
 namespace Quorvex {
 
 // A prop that a jutsu breaks: crates, barrels and the hostages themselves. Breaking hides its
-// intact look, shows what it held (a coin burst, pieces), drops what should fall and plays the
-// crate sound. Hostages are spared by the ultimate and by jutsu that say so.
+// intact look, shows what it held (a coin burst, pieces), drops what should fall, shatters a
+// fracturable prop into the next pooled fragment set of its type and plays the crate sound.
+// Hostages are spared by the ultimate and by jutsu that say so.
 class DestructibleObjet : public QXBehaviour {
   ENGINE_COMPONENT(DestructibleObjet)
 
@@ -29,8 +31,10 @@ class DestructibleObjet : public QXBehaviour {
   std::vector<engine::Ref<engine::GameObject>> objectsToHide;
   std::vector<engine::Ref<engine::GameObject>> objectsToActivate;
   std::vector<engine::Ref<engine::Transform>> objectsToFall;
-  std::string destructMat;
-  std::string typeFract;
+  // The material of the fragments (a material of the content's library).
+  engine::AssetRef destructMat;
+  // The fragment pool to take from, by part type name.
+  PartType typeFract = PartType::LeftUpLeg;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void start() override;
@@ -45,6 +49,7 @@ class DestructibleObjet : public QXBehaviour {
   void Touched(engine::GameObject& other);
   bool Spares(const engine::GameObject& other) const;
   void DropFallingObjects();
+  void Shatter();
 
   bool _broken = false;
 };

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include "engine/assets/TemplateLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Game.h"
+#include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
+#include "game/world/DestructibleObjet.h"
 #include "game/world/ResourcesManager.h"
+#include "game/world/TemplateSpawner.h"
 #include "tests/support/SceneFixture.h"
 
 namespace QuorvexTest {
@@ -41,6 +49,70 @@ TEST_F(PoolSceneTest, TheSceneServesEveryPartTypeFromHiddenCopiesAndResetsThemOn
   game->Next(false);
   EXPECT_FALSE(head->transform().child(0).gameObject().activeSelf())
       << "the next level starts with no fragments";
+}
+
+TEST_F(PoolSceneTest, ABrokenPropLeavesTheNextFragmentSetOfItsTypeAtItsPlaceInItsMaterial) {
+  struct Case {
+    const char* prop;
+    PartType pool;
+    float scale;
+  };
+  const Case cases[] = {{"Templates/Props/Crate", PartType::Box, 1.0f},
+                        {"Templates/Props/Barrel", PartType::Barrel, 1.5f}};
+  boot(1);
+  Quorvex::PoolManager& pools = *Quorvex::QXBehaviour::resourcesManager()->poolManager.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prop);
+    Quorvex::ItemPool& pool = *pools.itemPools[static_cast<std::size_t>(c.pool)];
+    const int before = pool.currentPooledObject;
+    const auto original = Quorvex::TemplateSpawner::Load(c.prop);
+    ASSERT_NE(original, nullptr);
+    const glm::vec3 at(4.0f, 0.0f, 30.0f);
+    engine::GameObject& prop = world.instantiate(*original, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    prop.transform().setLocalScale(glm::vec3(c.scale));
+    frame();
+    auto* breakable = prop.getComponent<Quorvex::DestructibleObjet>();
+    ASSERT_NE(breakable, nullptr);
+    breakable->Break();
+
+    ASSERT_EQ(pool.currentPooledObject, (before + 1) % (pool.maxSize + 1)) << "one set taken, in turn";
+    const Quorvex::PoolObjFracture& copy =
+        *pool.objFractureList[static_cast<std::size_t>(pool.currentPooledObject)];
+    EXPECT_EQ(copy.transform().position(), at);
+    EXPECT_EQ(copy.transform().localScale(), glm::vec3(c.scale));
+    for (std::size_t i = 0; i < copy.rbFractures.size(); ++i) {
+      EXPECT_TRUE(copy.transform().child(i).gameObject().activeSelf());
+      const engine::Material* look = copy.meshFractures[i]->sharedMaterial();
+      ASSERT_NE(look, nullptr);
+      EXPECT_EQ(look->name, "Wood");
+    }
+    // Blown apart from the prop's place: every piece moves away from it.
+    frame();
+    for (std::size_t i = 0; i < copy.rbFractures.size(); ++i) {
+      const engine::Rigidbody& piece = *copy.rbFractures[i];
+      EXPECT_GT(glm::dot(piece.position() - at, piece.velocity()), 0.0f) << "piece " << i;
+    }
+  }
+}
+
+TEST(PropFragmentsContentTest, AFragmentTypeIsReadByNameAndAnUnknownOneIsAContentError) {
+  Quorvex::RegisterGameComponents();
+  const engine::TemplateLoader loader;
+  auto prop = [&](const char* type) {
+    return loader.loadText(
+        std::string(R"({"name": "Prop", "root": {"components": [{"type": "DestructibleObjet",
+        "fields": {"fracturable": true, "typeFract": ")") +
+            type + R"("}}]}})",
+        "Prop.json");
+  };
+  const auto barrel = prop("Barrel");
+  ASSERT_TRUE(barrel.ok()) << barrel.errors.front().toString();
+  EXPECT_EQ(barrel.value->root().getComponent<Quorvex::DestructibleObjet>()->typeFract, PartType::Barrel);
+
+  const auto crate = prop("Crate");
+  ASSERT_FALSE(crate.ok());
+  EXPECT_EQ(crate.errors.front().file, "Prop.json");
+  EXPECT_EQ(crate.errors.front().path, "/root/components/0/fields/typeFract");
 }
 
 }  // namespace
