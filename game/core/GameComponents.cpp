@@ -13,6 +13,7 @@
 #include "game/enemies/AgentController.h"
 #include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Archer.h"
+#include "game/enemies/Bomber.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/ColliderRemover.h"
 #include "game/enemies/Enemy.h"
@@ -159,6 +160,7 @@ void RegisterGameComponents() {
   factory.registerType<AggroBehaviour>();
   factory.registerType<NinjaCloneBehaviour>();
   factory.registerType<Archer>();
+  factory.registerType<Bomber>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
   factory.registerType<BossDoorStep>();

@@ -1,5 +1,7 @@
 #include "tests/game/enemies/ArcherFixture.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
@@ -76,6 +78,14 @@ void ArcherFixture::play() {
 
 bool ArcherFixture::lost() const {
   return game->state() == Quorvex::Game::States::Lose;
+}
+
+std::size_t ArcherFixture::traceCount(std::string_view event) {
+  const std::string mark = "\"ev\":\"" + std::string(event) + "\"";
+  std::size_t count = 0;
+  for (const std::string& line : engine::Trace::lines())
+    count += line.find(mark) != std::string::npos ? 1 : 0;
+  return count;
 }
 
 }  // namespace QuorvexTest

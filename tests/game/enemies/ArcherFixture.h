@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -50,6 +51,8 @@ class ArcherFixture : public ::testing::Test {
   // Hands the map over and starts playing: the step's enemies wake.
   void play();
   bool lost() const;
+  // How many trace lines of `event` there are so far.
+  static std::size_t traceCount(std::string_view event);
 
   engine::MemoryPreferenceStore store;
   engine::World world;
