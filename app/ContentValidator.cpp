@@ -12,6 +12,8 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/core/PhysicsLayers.h"
+#include "game/enemies/Archer.h"
+#include "game/enemies/Bomber.h"
 #include "game/enemies/HealthBar.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/I18nManager.h"
@@ -55,7 +57,10 @@ Errors validateTemplates(const fs::path& root) {
     if (!isTemplateFile(file)) continue;
     engine::TemplateLoader::Result loaded = loader.loadFile(file);
     append(errors, std::move(loaded.errors));
-    if (loaded.value != nullptr) append(errors, HealthBar::Check(*loaded.value, file.string()));
+    if (loaded.value == nullptr) continue;
+    append(errors, HealthBar::Check(*loaded.value, file.string()));
+    append(errors, Archer::Check(*loaded.value, file.string()));
+    append(errors, Bomber::Check(*loaded.value, file.string()));
   }
   return errors;
 }

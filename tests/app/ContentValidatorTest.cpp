@@ -53,6 +53,10 @@ constexpr Breakage kBreakages[] = {
     {"Services/QXConfig.json", "{}", "Services/QXConfig.json"},
     {"Skills/Skills.json", R"({ "skills": [] })", "Skills/Skills.json"},
     {"Physics/Layers.json", R"({ "layers": 3 })", "Physics/Layers.json"},
+    {"Templates/Thrower.json",
+     R"({ "root": { "name": "Thrower", "components": [ { "type": "Enemy" },
+          { "type": "Bomber", "fields": { "_pfToInstant": "Templates/Props/TNT" } } ] } })",
+     "Templates/Thrower.json: /root/components/1/fields/_pfToInstant: the thrown bomb needs a BoxCollider"},
 };
 
 class BrokenContentTest : public QuorvexTest::BootFixture, public ::testing::WithParamInterface<Breakage> {};
