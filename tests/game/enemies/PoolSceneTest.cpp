@@ -107,7 +107,9 @@ TEST(PropFragmentsContentTest, AFragmentTypeIsReadByNameAndAnUnknownOneIsAConten
   };
   const auto barrel = prop("Barrel");
   ASSERT_TRUE(barrel.ok()) << barrel.errors.front().toString();
-  EXPECT_EQ(barrel.value->root().getComponent<Quorvex::DestructibleObjet>()->typeFract, PartType::Barrel);
+  const auto* breakable = barrel.value->root().getComponent<Quorvex::DestructibleObjet>();
+  ASSERT_NE(breakable, nullptr);
+  EXPECT_EQ(breakable->typeFract, PartType::Barrel);
 
   const auto crate = prop("Crate");
   ASSERT_FALSE(crate.ok());
