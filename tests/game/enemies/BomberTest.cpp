@@ -14,8 +14,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Game.h"
+#include "game/enemies/Archer.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
+#include "game/world/Step.h"
 #include "game/world/TNT.h"
 #include "game/world/TemplateSpawner.h"
 #include "tests/game/enemies/ArcherFixture.h"
@@ -167,6 +169,25 @@ TEST_F(BomberTest, ABombWithoutExplosiveLandsWithoutEffect) {
   ASSERT_TRUE(wake(bomber));
   untilCount("bomber_release", 1, bomber.delay + kReleaseLimit);
   run(bomber.travelTime + 0.5f);
+  EXPECT_FALSE(lost());
+}
+
+// A variant placed without its Enemy says so when it is created and never acts.
+TEST_F(BomberTest, AVariantWithoutAnEnemyReportsItAndNeverActs) {
+  auto made = Quorvex::TemplateSpawner::Load("Templates/Enemies/Bomber");
+  ASSERT_NE(made, nullptr);
+  engine::GameObject& loner = world.createGameObject("Loner", &step->transform());
+  loner.setActive(false);
+  auto& bomber = loner.addComponent<Bomber>();
+  bomber._pfToInstant = component<Bomber>(made->root())._pfToInstant;
+  auto& archer = loner.addComponent<Quorvex::Archer>();
+  loner.setActive(true);
+  EXPECT_GE(traceCount("content_error"), 2u) << "one line for each";
+  play();
+  run(5.0f);
+  EXPECT_EQ(traceCount("bomber_throw"), 0u);
+  EXPECT_EQ(traceCount("archer_nock"), 0u);
+  EXPECT_FALSE(archer.isSetUp());
   EXPECT_FALSE(lost());
 }
 
