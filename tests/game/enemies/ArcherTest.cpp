@@ -101,16 +101,28 @@ INSTANTIATE_TEST_SUITE_P(Timings, ArcherCycleTest,
                            return "case" + std::to_string(param.index);
                          });
 
-TEST_F(ArcherTest, TurnsToTheNinjaAndFillsItsGaugeWhileAiming) {
+// While aiming the archer faces the ninja, its gauge fills and the glow on the arrow grows
+// linearly from half size; the shot empties the gauge and the glow fades away.
+TEST_F(ArcherTest, TurnsToTheNinjaFillsItsGaugeAndGrowsTheGlowWhileAiming) {
   Archer& archer = aimingArcher(3.0f);
+  ASSERT_NE(archer.arrow(), nullptr);
+  engine::Transform& nocked = *archer.arrow();
+  ASSERT_GT(nocked.childCount(), 0u);
+  engine::Ref<engine::Transform> glow = &nocked.child(nocked.childCount() - 1);
+  EXPECT_EQ(glow->name(), "ArrowGlow") << "the glow sits on the arrow";
   run(1.5f);
   EXPECT_NEAR(archer.gauge(), 0.5f, 0.02f);
+  EXPECT_NEAR(glow->localScale().x, 0.75f, 0.01f);
   ASSERT_NE(archer._shootFeedBack.get(), nullptr) << "the template's gauge";
   EXPECT_FLOAT_EQ(archer._shootFeedBack->fillAmount, archer.gauge());
   const glm::vec3 toNinja = player->transform().position() - archer.transform().position();
   const glm::vec3 flat = glm::normalize(glm::vec3(toNinja.x, 0.0f, toNinja.z));
   EXPECT_GT(glm::dot(archer.transform().forward(), flat), 0.999f);
   EXPECT_NEAR(archer.transform().forward().y, 0.0f, 1e-4f) << "it turns about the vertical only";
+  untilShot(archer);
+  EXPECT_FLOAT_EQ(archer._shootFeedBack->fillAmount, 0.0f);
+  run(Archer::GLOW_FADE_TIME + 2 * kFrame);
+  EXPECT_EQ(glow.get(), nullptr) << "the glow is gone after its fade";
 }
 
 struct DeathCase {
