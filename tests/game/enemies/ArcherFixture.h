@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/world/ResourcesManager.h"
@@ -30,8 +31,8 @@ class RangedStageResources final : public Quorvex::ResourcesManager {
   void LoadMap(MapLoaded onMapLoaded) override { pending = std::move(onMapLoaded); }
 };
 
-// The game's singletons with the ninja and his sound cues, and a map of one step into which the
-// test puts archers and bombers from the content; play() wakes them as the real step does.
+// The game's singletons with the ninja and his sound cues, physics, and a map of one step into
+// which the test puts archers and bombers from the content; play() wakes them as the real step does.
 class ArcherFixture : public ::testing::Test {
  public:
   static constexpr float kFrame = 1.0f / 50.0f;
@@ -56,6 +57,7 @@ class ArcherFixture : public ::testing::Test {
 
   engine::MemoryPreferenceStore store;
   engine::World world;
+  engine::PhysicsWorld physics{world};
   engine::TweenManager tweens;
   engine::AnimationSystem animation;
   Quorvex::Game* game = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/core/Game.h"
 #include "game/enemies/Archer.h"
 #include "game/enemies/Enemy.h"
@@ -154,11 +155,23 @@ void shootDown(Bomber&, engine::GameObject& bomb) {
   if (auto* tnt = bomb.getComponent<TNT>()) tnt->Explode();
 }
 
+// A jutsu (a trigger tagged as a player skill) appears where the bomb flies; the contact blows it up.
+void jutsuOnItsPath(Bomber& bomber, engine::GameObject& bomb) {
+  engine::GameObject& jutsu = bomber.world()->createGameObject("Jutsu");
+  jutsu.setTag("PlayerSkill");
+  jutsu.transform().setPosition(bomb.transform().position());
+  jutsu.addComponent<engine::Rigidbody>().setIsKinematic(true);
+  auto& sphere = jutsu.addComponent<engine::SphereCollider>();
+  sphere.setIsTrigger(true);
+  sphere.setRadius(0.5f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Flights, BomberLandingTest,
     ::testing::Values(LandingCase{"lands whole", nullptr, 0.0f, true, true},
                       LandingCase{"its bomber dies in flight", killBomber, 1.0f, false, true},
                       LandingCase{"shot down early", shootDown, 0.5f, false, false},
+                      LandingCase{"a jutsu meets it on its way", jutsuOnItsPath, 1.0f, false, false},
                       LandingCase{"shot down just before it lands", shootDown, 2.3f, false, false}),
     [](const ::testing::TestParamInfo<LandingCase>& param) { return "case" + std::to_string(param.index); });
 
