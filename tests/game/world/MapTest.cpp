@@ -258,9 +258,12 @@ TEST_F(MapTest, ClosestEnemyLeavesOutTheAskerTheDeadAndTheCharmed) {
 }
 
 TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
-  const std::shared_ptr<const engine::Template> original = Quorvex::TemplateSpawner::Load("Enemy");
+  constexpr const char* kWalker = "Templates/Enemies/Walker";
+  const std::shared_ptr<const engine::Template> original = Quorvex::TemplateSpawner::Load(kWalker);
   ASSERT_NE(original, nullptr);
-  const float templateSpeed = original->root().getComponentInChildren<engine::NavMeshAgent>(true)->speed();
+  const auto* templateAgent = original->root().getComponentInChildren<engine::NavMeshAgent>(true);
+  ASSERT_NE(templateAgent, nullptr);
+  const float templateSpeed = templateAgent->speed();
   struct Case {
     float agentSpeed;
     bool hasArmor;
@@ -275,7 +278,7 @@ TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
     world.createGameObject("Prop", &step.transform());
     spot.setActive(false);
     auto& generator = spot.addComponent<Quorvex::GenerateEnemy>();
-    generator.enemy = "Enemy";
+    generator.enemy = kWalker;
     generator.agentSpeed = c.agentSpeed;
     generator.hasArmor = c.hasArmor;
     spot.setActive(true);  // created now, as inside a fresh map
@@ -284,7 +287,9 @@ TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
     Enemy* foe = spawned.getComponent<Enemy>();
     ASSERT_NE(foe, nullptr);
     EXPECT_EQ(foe->isArmor, c.hasArmor);
-    EXPECT_FLOAT_EQ(spawned.getComponent<engine::NavMeshAgent>()->speed(), c.expectedSpeed);
+    const auto* agent = spawned.getComponent<engine::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_FLOAT_EQ(agent->speed(), c.expectedSpeed);
     EXPECT_EQ(spawned.transform().position(), glm::vec3(1.0f, 0.0f, 12.0f));
     EXPECT_EQ(spawned.transform().localScale(), glm::vec3(1.5f));
     EXPECT_EQ(spot.transform().parent(), &spawned.transform());
