@@ -33,6 +33,7 @@ constexpr std::int32_t kNone = -1;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kHullMargin = 0.01f;
+constexpr int kTreeSearchStack = 1024;
 const glm::vec3 kGravity{0.0f, -9.81f, 0.0f};
 
 // What a Bullet object stands for: its user index is a slot of this kind.
@@ -289,6 +290,9 @@ struct PhysicsWorld::Impl {
     dynamics->setGravity(toBt(kGravity));
     dynamics->setForceUpdateAllAabbs(false);
     dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+    // Room for the broadphase's pair searches through deep trees, so that bringing many bodies
+    // back at once does not grow their stacks mid-play.
+    for (btDbvt& tree : broadphase->m_sets) tree.m_stkStack.reserve(kTreeSearchStack);
     emptyShape = std::make_unique<btEmptyShape>();
     probe = std::make_unique<btSphereShape>(1.0f);
   }
@@ -309,13 +313,14 @@ struct PhysicsWorld::Impl {
       side.mask = layerMatrix.maskOf(c.layer);
       side.trigger = c.trigger;
       side.dynamic = c.owner != kNone && !bodies[static_cast<std::size_t>(c.owner)].kinematic;
+      side.empty = c.parked;
     } else {
       const BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
       side.owner = slot;
       side.layers = b.layers;
       side.mask = b.collisionMask;
       side.dynamic = !b.kinematic;
-      side.empty = b.parts.empty();
+      side.empty = b.parts.empty() || b.parked;
     }
     return side;
   }
@@ -369,7 +374,7 @@ struct PhysicsWorld::Impl {
     const std::int32_t slot = object.getUserIndex();
     if (object.getUserIndex2() == kColliderObject) return queryAccepts(slot, layerMask, triggers);
     const BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
-    return !b.parts.empty() && (b.layers & layerMask) != 0;
+    return !b.parked && !b.parts.empty() && (b.layers & layerMask) != 0;
   }
 
   // The registered body nearest above (or on) a collider's object.
@@ -420,6 +425,25 @@ struct PhysicsWorld::Impl {
   void forgetManifolds(btCollisionObject& object) {
     if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
       dynamics->getPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  }
+
+  // Leaves an object in the broadphase but out of play: its pairs go, the pair filter refuses it
+  // new ones (it is marked parked) and the simulation skips it. Keeping its broadphase entry is
+  // what lets it come back without allocating.
+  void putAside(btCollisionObject& object) {
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+      dynamics->getPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher.get());
+    object.forceActivationState(DISABLE_SIMULATION);
+  }
+
+  // Brings an object put aside back into play at its current pose: its bounds are updated and
+  // the broadphase looks for its pairs again even if it has not moved.
+  void bringBack(btCollisionObject& object, int activation) {
+    object.forceActivationState(activation);
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr) return;
+    dynamics->updateSingleAabb(&object);
+    broadphase->setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
   }
 
   // Takes an object out and puts it back, so the pair filter looks at it again.
@@ -541,6 +565,10 @@ struct PhysicsWorld::Impl {
     c.parked = true;
     ++c.generation;
     if (c.membership == Membership::Part && !stays(c.owner)) return;
+    if (c.membership == Membership::Standalone && c.object->getBroadphaseHandle()) {
+      putAside(*c.object);
+      return;
+    }
     detach(slot);
   }
 
@@ -553,11 +581,19 @@ struct PhysicsWorld::Impl {
     const Collider& collider = *c.collider;
     if (collider.transform().lossyScale() != c.scale) c.dirty = true;
     const std::int32_t owner = findOwner(collider);
-    if (c.membership == Membership::Part && owner == c.owner && !collider.isTrigger() &&
-        collider.gameObject().layer() == c.layer) {
+    const bool placedAlike =
+        owner == c.owner && collider.isTrigger() == c.trigger && collider.gameObject().layer() == c.layer;
+    if (placedAlike && c.membership == Membership::Part) {
       if (!c.dirty) return;
       buildShape(c);
       rebuildBodyShape(owner);
+      return;
+    }
+    if (placedAlike && c.membership == Membership::Standalone && c.object->getBroadphaseHandle()) {
+      if (c.dirty) buildShape(c);
+      c.object->setWorldTransform(standalonePose(c, c.position, c.rotation));
+      c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+      bringBack(*c.object, c.owner != kNone ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
       return;
     }
     detach(slot);
@@ -599,7 +635,6 @@ struct PhysicsWorld::Impl {
     rigid.clearForces();
     rigid.setDeactivationTime(0.0f);
     applySettings(b, fixedStep);
-    rigid.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   }
 
   void updateMass(BodyEntry& b) {
@@ -1347,7 +1382,11 @@ void PhysicsWorld::addBody(Rigidbody& body) {
   impl.scratch.clear();
   impl.rebuildBodyShape(slot);
   BodyEntry& b = impl.bodies[static_cast<std::size_t>(slot)];
-  if (!b.rigid->getBroadphaseHandle()) impl.insert(*b.rigid);
+  if (b.rigid->getBroadphaseHandle()) {
+    impl.bringBack(*b.rigid, b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  } else {
+    impl.insert(*b.rigid);
+  }
   for (JointEntry& j : impl.joints) j.dirty = true;
 }
 
@@ -1359,8 +1398,8 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
   for (JointEntry& j : impl.joints) {
     if (j.constraint != nullptr && (j.bodyA == slot || j.bodyB == slot)) impl.release(j);
   }
-  if (b.rigid->getBroadphaseHandle()) impl.withdraw(*b.rigid);
   b.parked = true;
+  impl.putAside(*b.rigid);
   body.physics_ = nullptr;
   body.kept_ = this;
   // Colliders that stay in play go back to wherever they belong without it (from the back: that
@@ -1392,6 +1431,7 @@ void PhysicsWorld::releaseBody(Rigidbody& body) {
       impl.attach(member, impl.findOwner(*c.collider));
   }
   b.members.clear();
+  if (b.rigid->getBroadphaseHandle()) impl.withdraw(*b.rigid);
   b.rigid.reset();
   b.compound.reset();
   impl.freeBodies.push_back(slot);

@@ -108,8 +108,9 @@ class PhysicsWorld final : public FrameSystem {
   struct Impl;
 
   // Membership, called by the components when they are enabled and disabled. A collider or body
-  // taken out keeps its Bullet shape and object here, and adding it again puts them back, so a
-  // pooled object switched off and on allocates nothing; they are released with the component.
+  // taken out keeps its Bullet shape and object here (left in the broadphase, with no pairs, no
+  // simulation and unseen by queries), and adding it again puts them back in play, so a pooled
+  // object switched off and on allocates nothing; they are released with the component.
   void addCollider(Collider& collider);
   // Exits of its contacts are told at once, unless `deliverExits` is false (a collider being
   // destroyed without having been disabled).
