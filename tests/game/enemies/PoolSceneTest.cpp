@@ -4,6 +4,7 @@
 
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,6 +20,7 @@
 #include "game/world/ResourcesManager.h"
 #include "game/world/TemplateSpawner.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/counting/AllocationCounter.h"
 
 namespace QuorvexTest {
 namespace {
@@ -92,6 +94,34 @@ TEST_F(PoolSceneTest, ABrokenPropLeavesTheNextFragmentSetOfItsTypeAtItsPlaceInIt
       const engine::Rigidbody& piece = *copy.rbFractures[i];
       EXPECT_GT(glm::dot(piece.position() - at, piece.velocity()), 0.0f) << "piece " << i;
     }
+  }
+}
+
+TEST_F(PoolSceneTest, ShowingAndTakingBackTheScenesFragmentsCreatesNothing) {
+  boot(1);
+  engine::Trace::close();  // trace lines are text of their own
+  Quorvex::PoolManager& pools = *Quorvex::QXBehaviour::resourcesManager()->poolManager.get();
+  const engine::Transform& at = pools.transform();
+  // Three turns of every pool: each copy shown once, then taken back from where its pieces lie,
+  // twice. The first take-back may grow the world's list of running behaviours once (the pieces
+  // leave and join it in one frame); from then on a turn allocates nothing either.
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    long allocations = 0;
+    for (const engine::Ref<Quorvex::ItemPool>& pool : pools.itemPools) {
+      for (int i = 0; i <= pool->maxSize; ++i) {
+        const AllocationCounter counter;
+        Quorvex::PoolObjFracture* copy = pools.GetFracturePrefab(pool->poolType);
+        copy->PosReplaceFractures();
+        copy->PlaceFractures(at, nullptr, 1.0f, true, Quorvex::SkillInfos::SkillType::Fire,
+                             at.position() + glm::vec3(0.0f, -1.0f, 0.0f));
+        allocations += counter.count();
+      }
+    }
+    if (turn != 1) {
+      EXPECT_EQ(allocations, 0);
+    }
+    frame();
   }
 }
 
