@@ -122,6 +122,12 @@ TEST_F(ReactivationContactTest, BodySwitchedOffInsideATriggerHearsItsExitAndNoth
   piece.transform().setPosition({0.5f, 0.0f, 0.0f});
   step();
   EXPECT_EQ(take(), (std::vector<std::string>{"piece enter zone", "zone enter piece"}));
+
+  // Off and on again where it stands: the contact ends and starts afresh.
+  piece.setActive(false);
+  piece.setActive(true);
+  step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"piece enter zone", "zone enter piece", "zone exit piece"}));
 }
 
 TEST_F(ReactivationContactTest, ObjectDestroyedWhileOffReleasesWhatWasKeptForIt) {
