@@ -68,27 +68,84 @@ Wave readWave(Reader& r, const Json& j, const std::string& path) {
   return Wave::Sine;
 }
 
+// A positive number, or [from, to] of two positive numbers for a glide.
+bool readSweep(const Json& j, Sweep& sweep) {
+  const auto positive = [](const Json& v) { return v.is_number() && v.get<double>() > 0.0; };
+  if (positive(j)) {
+    sweep.from = sweep.to = j.get<float>();
+    return true;
+  }
+  if (!j.is_array() || j.size() != 2 || !positive(j[0]) || !positive(j[1])) return false;
+  sweep = {j[0].get<float>(), j[1].get<float>()};
+  return true;
+}
+
 void readFrequency(Reader& r, const Json& j, const std::string& path, Layer& layer) {
   const auto it = j.find("frequency");
   if (layer.wave == Wave::Noise && it == j.end()) return;
-  const bool single = it != j.end() && it->is_number() && it->get<double>() > 0.0;
-  const bool glide = it != j.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
-                     (*it)[1].is_number() && (*it)[0].get<double>() > 0.0 && (*it)[1].get<double>() > 0.0;
-  if (single) {
-    layer.frequencyFrom = layer.frequencyTo = it->get<float>();
-  } else if (glide) {
-    layer.frequencyFrom = (*it)[0].get<float>();
-    layer.frequencyTo = (*it)[1].get<float>();
+  Sweep sweep;
+  if (it != j.end() && readSweep(*it, sweep)) {
+    layer.frequencyFrom = sweep.from;
+    layer.frequencyTo = sweep.to;
   } else {
     r.fail(path + "/frequency", "expected a frequency in Hz above 0, or [from, to]");
   }
 }
 
+// [first, second] of two numbers of at least 0 under `key`, into `first` and `second`; absent
+// leaves them as they are.
+void readPair(Reader& r, const Json& j, const std::string& path, const char* key, float& first,
+              float& second) {
+  const auto it = j.find(key);
+  if (it == j.end()) return;
+  const auto valid = [](const Json& v) { return v.is_number() && v.get<double>() >= 0.0; };
+  if (!it->is_array() || it->size() != 2 || !valid((*it)[0]) || !valid((*it)[1])) {
+    r.fail(path + "/" + key, "expected [a, b] of two numbers of at least 0");
+    return;
+  }
+  first = (*it)[0].get<float>();
+  second = (*it)[1].get<float>();
+}
+
+void readPartials(Reader& r, const Json& j, const std::string& path, Layer& layer) {
+  const auto it = j.find("partials");
+  if (it == j.end()) return;
+  if (!it->is_array() || it->empty()) {
+    r.fail(path + "/partials", "expected a non-empty array of [ratio, gain]");
+    return;
+  }
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    const Json& p = (*it)[i];
+    const bool valid = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() &&
+                       p[0].get<double>() > 0.0 && p[1].get<double>() >= 0.0;
+    if (valid)
+      layer.partials.push_back({p[0].get<float>(), p[1].get<float>()});
+    else
+      r.fail(path + "/partials/" + std::to_string(i), "expected [ratio, gain] with a ratio above 0");
+  }
+}
+
+void readFormants(Reader& r, const Json& j, const std::string& path, Layer& layer) {
+  const auto it = j.find("formants");
+  if (it == j.end()) return;
+  if (!it->is_array() || it->empty()) {
+    r.fail(path + "/formants", "expected a non-empty array of frequencies in Hz or [from, to]");
+    return;
+  }
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    Sweep formant;
+    if (readSweep((*it)[i], formant))
+      layer.formants.push_back(formant);
+    else
+      r.fail(path + "/formants/" + std::to_string(i), "expected a frequency in Hz above 0, or [from, to]");
+  }
+}
+
 Layer readLayer(Reader& r, const Json& j, const std::string& path) {
   Layer layer;
-  if (!r.object(
-          j, path,
-          {"wave", "frequency", "start", "length", "gain", "attack", "release", "decay", "lowpass", "seed"}))
+  if (!r.object(j, path,
+                {"wave", "frequency", "start", "length", "gain", "attack", "release", "decay", "lowpass",
+                 "highpass", "seed", "partials", "fm", "vibrato", "tremolo", "formants"}))
     return layer;
   layer.wave = readWave(r, j, path);
   readFrequency(r, j, path, layer);
@@ -100,7 +157,14 @@ Layer readLayer(Reader& r, const Json& j, const std::string& path) {
   layer.release = r.number(j, path, "release", layer.release, 0.0f);
   layer.decay = r.number(j, path, "decay", layer.decay, 0.0f);
   layer.lowpass = r.number(j, path, "lowpass", layer.lowpass, 0.0f);
+  layer.highpass = r.number(j, path, "highpass", layer.highpass, 0.0f);
   layer.seed = static_cast<std::uint32_t>(r.number(j, path, "seed", 1.0f, 1.0f));
+  readPartials(r, j, path, layer);
+  readPair(r, j, path, "fm", layer.fmRatio, layer.fmIndex);
+  readPair(r, j, path, "vibrato", layer.vibrato.rate, layer.vibrato.depth);
+  readPair(r, j, path, "tremolo", layer.tremolo.rate, layer.tremolo.depth);
+  if (layer.tremolo.depth > 1.0f) r.fail(path + "/tremolo", "expected a depth of at most 1");
+  readFormants(r, j, path, layer);
   return layer;
 }
 
@@ -119,8 +183,14 @@ SoundRecipe readSound(Reader& r, const Json& j, const std::string& path) {
     r.fail(path + "/layers", "expected a non-empty array of layers");
     return sound;
   }
-  for (std::size_t i = 0; i < layers->size(); ++i)
+  float seconds = 0.0f;
+  for (std::size_t i = 0; i < layers->size(); ++i) {
     sound.layers.push_back(readLayer(r, (*layers)[i], path + "/layers/" + std::to_string(i)));
+    seconds = std::max(seconds, sound.layers.back().start + sound.layers.back().length);
+  }
+  if (seconds < RecipeBook::kShortestSound)
+    r.fail(path + "/layers", "the sound lasts " + std::to_string(seconds) + " s; it must last at least " +
+                                 std::to_string(RecipeBook::kShortestSound) + " s");
   return sound;
 }
 

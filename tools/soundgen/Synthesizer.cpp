@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace soundgen {
 
@@ -42,14 +43,90 @@ double waveAt(Wave wave, double phase, Noise& noise) {
   return 0.0;
 }
 
+// The layer's wave at `phase` (in cycles), summed over its partials when it has some.
+double toneAt(const Layer& layer, double phase, Noise& noise) {
+  if (layer.partials.empty()) return waveAt(layer.wave, phase, noise);
+  double sum = 0.0;
+  double gains = 0.0;
+  for (const Partial& partial : layer.partials) {
+    sum += partial.gain * waveAt(layer.wave, phase * partial.ratio, noise);
+    gains += partial.gain;
+  }
+  return gains > 0.0 ? sum / gains : 0.0;
+}
+
 double envelopeAt(const Layer& layer, double t) {
   double e = 1.0;
   if (layer.attack > 0.0f && t < layer.attack) e *= t / layer.attack;
   const double untilEnd = layer.length - t;
   if (layer.release > 0.0f && untilEnd < layer.release) e *= std::max(untilEnd, 0.0) / layer.release;
   if (layer.decay > 0.0f) e *= std::exp(-t / layer.decay);
+  const Wobble& tremolo = layer.tremolo;
+  if (tremolo.depth > 0.0f) e *= 1.0 - tremolo.depth * 0.5 * (1.0 + std::sin(kTwoPi * tremolo.rate * t));
   return e;
 }
+
+// `from` at the start of the layer, `to` at its end, in between an exponential glide.
+double sweepAt(double from, double to, double t, double length) {
+  return from == to ? from : from * std::pow(to / from, t / length);
+}
+
+// A resonant band-pass (biquad with unity gain at its centre) whose centre may move every sample:
+// the peaks that make a tone sound like a vowel.
+class BandPass {
+ public:
+  static constexpr double kQ = 6.0;
+
+  double process(double x, double centre, double rate) {
+    const double w = kTwoPi * std::min(centre, 0.45 * rate) / rate;
+    const double alpha = std::sin(w) / (2.0 * kQ);
+    const double a0 = 1.0 + alpha;
+    const double y = (alpha * x - alpha * x2_ + 2.0 * std::cos(w) * y1_ - (1.0 - alpha) * y2_) / a0;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
+};
+
+// One layer's signal chain after the oscillator: formants, low-pass, high-pass.
+class Filters {
+ public:
+  Filters(const Layer& layer, double rate)
+      : layer_(layer),
+        rate_(rate),
+        lowpass_(layer.lowpass > 0.0f ? 1.0 - std::exp(-kTwoPi * layer.lowpass / rate) : 1.0),
+        highpass_(layer.highpass > 0.0f ? 1.0 / (1.0 + kTwoPi * layer.highpass / rate) : 0.0),
+        formants_(layer.formants.size()) {}
+
+  double process(double x, double t) {
+    if (!formants_.empty()) {
+      double voiced = 0.0;
+      for (std::size_t i = 0; i < formants_.size(); ++i) {
+        const Sweep& f = layer_.formants[i];
+        voiced += formants_[i].process(x, sweepAt(f.from, f.to, t, layer_.length), rate_);
+      }
+      x = voiced;
+    }
+    low_ += lowpass_ * (x - low_);
+    if (layer_.highpass <= 0.0f) return low_;
+    high_ = highpass_ * (high_ + low_ - lastLow_);
+    lastLow_ = low_;
+    return high_;
+  }
+
+ private:
+  const Layer& layer_;
+  double rate_;
+  double lowpass_;
+  double highpass_;
+  std::vector<BandPass> formants_;
+  double low_ = 0.0, high_ = 0.0, lastLow_ = 0.0;
+};
 
 }  // namespace
 
@@ -57,17 +134,21 @@ void Synthesizer::mixLayer(const Layer& layer, std::vector<float>& mix) const {
   const double rate = book_.sampleRate;
   const auto first = static_cast<std::size_t>(std::lround(layer.start * rate));
   const auto count = static_cast<std::size_t>(std::lround(layer.length * rate));
-  const double glide = std::log(static_cast<double>(layer.frequencyTo) / layer.frequencyFrom);
-  const double smoothing = layer.lowpass > 0.0f ? 1.0 - std::exp(-kTwoPi * layer.lowpass / rate) : 1.0;
   Noise noise(layer.seed);
+  Filters filters(layer, rate);
   double phase = 0.0;
-  double filtered = 0.0;
+  double modulatorPhase = 0.0;
   for (std::size_t i = 0; i < count && first + i < mix.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double frequency = layer.frequencyFrom * std::exp(glide * t / layer.length);
-    filtered += smoothing * (waveAt(layer.wave, phase, noise) - filtered);
-    mix[first + i] += static_cast<float>(filtered * envelopeAt(layer, t) * layer.gain);
+    double frequency = sweepAt(layer.frequencyFrom, layer.frequencyTo, t, layer.length);
+    if (layer.vibrato.depth > 0.0f)
+      frequency *= 1.0 + layer.vibrato.depth * std::sin(kTwoPi * layer.vibrato.rate * t);
+    const double modulation =
+        layer.fmRatio > 0.0f ? layer.fmIndex * std::sin(kTwoPi * modulatorPhase) / kTwoPi : 0.0;
+    const double signal = filters.process(toneAt(layer, phase + modulation, noise), t);
+    mix[first + i] += static_cast<float>(signal * envelopeAt(layer, t) * layer.gain);
     phase += frequency / rate;
+    modulatorPhase += frequency * layer.fmRatio / rate;
   }
 }
 

@@ -1,6 +1,8 @@
 // soundgen: makes the placeholder sound effects from a recipe file.
 //   soundgen RECIPES OUTPUT_FOLDER          writes OUTPUT_FOLDER/<name>.wav for every recipe
 //   soundgen --check RECIPES OUTPUT_FOLDER  exits 1 when a file there differs from its recipe
+//   soundgen --report RECIPES               prints length, peak, RMS and spectral centroid of each
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/soundgen/ClipStats.h"
 #include "tools/soundgen/SoundRecipe.h"
 #include "tools/soundgen/Synthesizer.h"
 #include "tools/soundgen/WavWriter.h"
@@ -26,8 +29,19 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 int usage() {
-  std::cerr << "usage: soundgen [--check] RECIPES OUTPUT_FOLDER\n";
+  std::cerr << "usage: soundgen [--check] RECIPES OUTPUT_FOLDER | soundgen --report RECIPES\n";
   return 2;
+}
+
+int report(const soundgen::RecipeBook& book) {
+  const soundgen::Synthesizer synth(book);
+  std::printf("%-18s %8s %8s %8s %10s\n", "sound", "seconds", "peak dB", "RMS dB", "centroid");
+  for (const soundgen::SoundRecipe& sound : book.sounds) {
+    const soundgen::ClipStats stats = soundgen::ClipStats::of(synth.render(sound), book.sampleRate);
+    std::printf("%-18s %8.3f %8.1f %8.1f %8.0f Hz\n", sound.name.c_str(), stats.seconds, stats.peakDb,
+                stats.rmsDb, stats.centroidHz);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -35,15 +49,17 @@ int usage() {
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const bool check = !args.empty() && args.front() == "--check";
-  if (check) args.erase(args.begin());
-  if (args.size() != 2) return usage();
+  const bool reporting = !args.empty() && args.front() == "--report";
+  if (check || reporting) args.erase(args.begin());
+  if (args.size() != (reporting ? 1u : 2u)) return usage();
   const std::filesystem::path recipes(args[0]);
-  const std::filesystem::path folder(args[1]);
 
   std::vector<std::string> errors;
   const soundgen::RecipeBook book = soundgen::RecipeBook::load(recipes, errors);
   for (const std::string& e : errors) std::cerr << "soundgen: " << e << "\n";
   if (!errors.empty()) return 1;
+  if (reporting) return report(book);
+  const std::filesystem::path folder(args[1]);
 
   const soundgen::Synthesizer synth(book);
   if (!check) std::filesystem::create_directories(folder);
