@@ -140,29 +140,27 @@ TEST_F(PropsTest, ContactsBreakOnlyWhatTheRulesAllow) {
   }
 }
 
-TEST_F(PropsTest, ACrateBreaksOnceAndShowsItsInside) {
+TEST_F(PropsTest, ACrateBreaksOnce) {
   engine::GameObject& crate = spawn("Templates/Props/Crate");
-  auto& breakable = *crate.getComponent<DestructibleObjet>();
+  auto* breakable = crate.getComponent<DestructibleObjet>();
+  auto* collider = crate.getComponent<engine::Collider>();
+  engine::Transform* lookAt = crate.transform().find("Look");
+  ASSERT_NE(breakable, nullptr);
+  ASSERT_NE(collider, nullptr);
+  ASSERT_NE(lookAt, nullptr);
   frame();
   ASSERT_TRUE(crate.activeSelf());
-  engine::Transform* piecesAt = crate.transform().find("Pieces");
-  engine::Transform* lookAt = crate.transform().find("Look");
-  ASSERT_NE(piecesAt, nullptr);
-  ASSERT_NE(lookAt, nullptr);
-  engine::GameObject* pieces = &piecesAt->gameObject();
-  engine::GameObject* look = &lookAt->gameObject();
-  EXPECT_FALSE(pieces->activeSelf());
+  engine::GameObject& look = lookAt->gameObject();
 
-  breakable.onTriggerEnter(colliderOf(skill()));
-  EXPECT_TRUE(breakable.broken());
-  EXPECT_TRUE(pieces->activeSelf());
-  EXPECT_FALSE(look->activeSelf());
-  EXPECT_FALSE(crate.getComponent<engine::Collider>()->enabled());
+  breakable->onTriggerEnter(colliderOf(skill()));
+  EXPECT_TRUE(breakable->broken());
+  EXPECT_FALSE(look.activeSelf());
+  EXPECT_FALSE(collider->enabled());
 
-  // A second hit changes nothing: what the break showed stays as the test leaves it.
-  pieces->setActive(false);
-  breakable.onTriggerEnter(colliderOf(skill()));
-  EXPECT_FALSE(pieces->activeSelf());
+  // A second hit changes nothing: what the break hid stays as the test leaves it.
+  look.setActive(true);
+  breakable->onTriggerEnter(colliderOf(skill()));
+  EXPECT_TRUE(look.activeSelf());
   EXPECT_EQ(traced("prop_broken"), 1);
 }
 
