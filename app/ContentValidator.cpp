@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/SoundCoverage.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/MaterialLibrary.h"
@@ -99,6 +100,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   Plumory::I18nManager languages;
   append(errors, languages.Load(contentRoot / Plumory::I18nManager::FOLDER, nullptr));
   append(errors, validateSounds(contentRoot / "Sounds/Effects"));
+  append(errors, SoundCoverage::Check(contentRoot));
   engine::Trace::event("content_validated").integer("faults", static_cast<std::int64_t>(errors.size()));
   return errors;
 }

@@ -6,9 +6,10 @@
 #include "engine/core/World.h"
 #include "game/core/DataManager.h"
 #include "game/enemies/PoolManager.h"
-#include "game/services/QXManager.h"
 #include "game/player/Player.h"
+#include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
@@ -91,13 +92,13 @@ void Game::setState(States value) {
       qxManager()->OnGameFinished(false, 0.0f);
       HideAllMenus();
       Show(menuLose.get());
-      PlayEffect("Lose");
+      PlayEffect(Plumory::SoundNames::LOSE);
       break;
     case States::Win:
       game()->Next(false);
       HideAllMenus();
       Show(menuWin.get());
-      PlayEffect("Win");
+      PlayEffect(Plumory::SoundNames::WIN);
       break;
     case States::None:
       break;
@@ -151,7 +152,7 @@ void Game::Show(AMenu* menu) {
   if (menu != nullptr) menu->Display();
 }
 
-void Game::PlayEffect(const char* sound) {
+void Game::PlayEffect(std::string_view sound) {
   if (Plumory::SoundManager* sounds = qxManager()->soundManager()) sounds->PlayEffect(sound, 1.0f, "", 0.03f);
 }
 

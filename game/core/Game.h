@@ -63,7 +63,7 @@ class Game : public QXBehaviour {
  private:
   void OnMapLoaded(Map* loaded);
   static void Show(AMenu* menu);
-  static void PlayEffect(const char* sound);
+  static void PlayEffect(std::string_view sound);
 
   States _state = States::None;
   engine::Ref<Map> _map;

@@ -27,6 +27,7 @@
 #include "game/player/SoundCharacter.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 
@@ -416,7 +417,8 @@ void Enemy::playDeathSound() {
   const Plumory::QXManager* services = qxManager();
   Plumory::SoundManager* sound = services != nullptr ? services->soundManager() : nullptr;
   if (sound == nullptr) return;
-  const std::string song = "EnemyDeath" + std::to_string(random().range(0, DEATH_SOUND_COUNT));
+  constexpr Plumory::SoundNames::Family deaths = Plumory::SoundNames::ENEMY_DEATH;
+  const std::string song = deaths.Name(random().range(deaths.first, deaths.last + 1));
   const float pitch = random().range(1.0f, kDeathPitchMax);
   sound->PlayEffect(song, 1.0f, pitch, std::to_string(instanceId()), kSoundGuard);
 }

@@ -39,7 +39,6 @@ class Enemy : public QXBehaviour {
   static constexpr float EATEN_FRACTURE_DELAY = 3.0f;
   static constexpr float BUBBLE_FRACTURE_DELAY = 3.0f;
   static constexpr float SKELETON_SHAKE_TIME = 1.6f;
-  static constexpr int DEATH_SOUND_COUNT = 4;
 
   // Set on the templates.
   bool isArmor = false;

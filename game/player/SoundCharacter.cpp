@@ -1,6 +1,7 @@
 #include "game/player/SoundCharacter.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -10,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 #include "game/services/VibrationManager.h"
 
 namespace Quorvex {
@@ -19,63 +21,125 @@ namespace {
 using Pulse = SoundCharacter::Pulse;
 using Cue = SoundCharacter::Cue;
 using ShakeSettings = SoundCharacter::ShakeSettings;
+using Plumory::SoundNames;
 
 constexpr ShakeSettings FIRE_PUNCH_SHAKE{0.5f, 0.0f, 1, 0.15f, 0.03f};
 constexpr ShakeSettings SWORD_IMPACT_SHAKE{0.2f, 0.0f, 1, 0.125f, 0.03f};
 
 constexpr std::string_view HIGH_VOICE_SKIN = "skin4";
 
-constexpr Cue SIGN{"Sign", 1.0f, 0.9f, 1.2f};
-constexpr Cue CAST{"Cast", 1.0f, 0.9f, 1.1f};
-constexpr Cue FAIL_CAST{"FailCast", 1.0f, 1.0f, 1.2f};
-constexpr Cue JUMP{"Jumping", 1.0f, 1.0f, 1.2f};
-constexpr Cue JUMP_HIGH_VOICE{"Jumping", 1.0f, 1.5f, 1.7f};
-constexpr Cue LANDING{"Landing", 1.0f, 1.0f, 1.2f};
-constexpr Cue FIRE_BALL{"FireBall", 1.0f, 0.8f, 1.2f, Pulse::Soft, 2.0f};
-constexpr Cue LASER{"Laser", 1.0f, 0.8f, 1.2f, Pulse::Medium};
-constexpr Cue PARALYSIS{"Paralysis", 1.0f, 0.8f, 1.2f, Pulse::Medium};
-constexpr Cue SINGLE_PISTOL{"SinglePistol", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue MUTATION{"Mutation", 1.0f, 1.0f, 1.2f, Pulse::Soft};
-constexpr Cue INVOKE_BUGS{"Bats", 1.0f, 0.8f, 1.2f, Pulse::Medium};
-constexpr Cue SHOOTING_BALLS{"ShootingBalls", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue INVOKE_QUEEN_BUGS{"InvokeQueenBug", 1.0f, 0.8f, 1.2f, Pulse::Heavy};
-constexpr Cue SHURIKENS{"Shurikens", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue SHURIKENS_IMPACT{"ShurikenImpact", 0.3f, 0.8f, 1.2f};
-constexpr Cue TORNADO{"Tornado", 1.0f, 0.8f, 1.2f};
-constexpr Cue FIRE_PUNCH{"FirePunch", 1.0f, 0.8f, 1.2f, Pulse::Heavy, 2.0f, &FIRE_PUNCH_SHAKE};
-constexpr Cue BALL_RAITON{"BallRaiton", 1.0f, 0.8f, 1.2f};
-constexpr Cue BALL_RAITON_LAUNCH{"Mutation", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue BLACK_HOLE{"BlackHole", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue BUBBLE_BLAST{"BubbleBlast", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue EXPLOSION{"Explosion2", 1.0f, 0.8f, 1.2f, Pulse::Heavy};
-constexpr Cue GLOVE{"Glove", 1.0f, 0.8f, 1.2f};
-constexpr Cue EXPLOSION_METEOR{"ExplosionMeteor", 1.0f, 0.8f, 1.2f, Pulse::Heavy};
-constexpr Cue POWER_CHARGE{"PowerCharge", 1.0f, 0.8f, 1.2f, Pulse::Soft, 1.0f};
-constexpr Cue ICE_CHARGE{"ChargeIce", 1.0f, 1.0f, 1.0f, Pulse::Soft, 1.0f};
-constexpr Cue ICE_EXPLOSION{"IceExplosion", 1.0f, 0.8f, 1.2f, Pulse::Heavy};
-constexpr Cue EXPLOSION_SIMPLE{"Explosion", 1.0f, 0.8f, 1.2f, Pulse::Medium};
-constexpr Cue RESIZED{"Resized", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue BREAK_ARMOR{"BreakArmor", 1.0f, 0.8f, 1.2f};
-constexpr Cue FOOT{"Foot", 0.0f, 0.3f, 1.2f};
-constexpr Cue SMOKE_NINJA{"Mutation", 0.5f, 1.1f, 1.6f};
-constexpr Cue KATANA_DRAW{"SaberDraw", 1.0f, 0.8f, 1.2f};
-constexpr Cue KATANA_SWING{"Swing", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue LASER_MUTATION{"LaserMutation", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue BUMPER{"Bumper", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue CHARM{"Charm", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue DARK_HANDS{"Bumper", 0.5f, 0.3f, 0.6f};
-constexpr Cue DARK_HANDS_LAUNCH{"Bumper", 0.8f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue KUNAI_RAIN{"Shurikens", 0.5f, 0.3f, 0.7f};
-constexpr Cue KUNAI_IMPACT{"ShurikenImpact", 0.1f, 0.8f, 1.2f};
-constexpr Cue EDO_TENSEI{"EdoTensei", 1.0f, 0.8f, 1.2f, Pulse::Soft};
-constexpr Cue COIN{"Coin", 1.0f, 0.8f, 1.2f};
-constexpr Cue SPLASH{"Watercanon", 1.0f, 0.8f, 1.2f, Pulse::Heavy, 2.0f, nullptr, "Splash"};
-constexpr Cue BOOST{"Boost", 1.0f, 0.8f, 1.2f};
-constexpr Cue ULTIMATE_READY{"UltimateReady", 1.0f, 0.8f, 1.2f, Pulse::None, 0.03f, nullptr, "Explosion2"};
-constexpr Cue FIRE_LASER{"Flamethrower", 1.0f, 0.8f, 1.2f, Pulse::Heavy, 2.0f};
-constexpr Cue EARTH_QUAKE{"EarthQuake", 1.0f, 0.8f, 1.2f};
-constexpr Cue SWORD_IMPACT{"SwordClash", 1.0f, 0.8f, 1.2f, Pulse::Heavy, 0.03f, &SWORD_IMPACT_SHAKE};
-constexpr Cue UNROLLING_SCROLL{"UnrollingScroll", 1.0f, 0.8f, 1.2f};
+constexpr Cue SIGN{SoundNames::SIGN, 1.0f, 0.9f, 1.2f};
+constexpr Cue CAST{SoundNames::CAST, 1.0f, 0.9f, 1.1f};
+constexpr Cue FAIL_CAST{SoundNames::FAIL_CAST, 1.0f, 1.0f, 1.2f};
+constexpr Cue JUMP{SoundNames::JUMPING, 1.0f, 1.0f, 1.2f};
+constexpr Cue JUMP_HIGH_VOICE{SoundNames::JUMPING, 1.0f, 1.5f, 1.7f};
+constexpr Cue LANDING{SoundNames::LANDING, 1.0f, 1.0f, 1.2f};
+constexpr Cue FIRE_BALL{SoundNames::FIRE_BALL, 1.0f, 0.8f, 1.2f, Pulse::Soft, 2.0f};
+constexpr Cue LASER{SoundNames::LASER, 1.0f, 0.8f, 1.2f, Pulse::Medium};
+constexpr Cue PARALYSIS{SoundNames::PARALYSIS, 1.0f, 0.8f, 1.2f, Pulse::Medium};
+constexpr Cue SINGLE_PISTOL{SoundNames::SINGLE_PISTOL, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue MUTATION{SoundNames::MUTATION, 1.0f, 1.0f, 1.2f, Pulse::Soft};
+constexpr Cue INVOKE_BUGS{SoundNames::BATS, 1.0f, 0.8f, 1.2f, Pulse::Medium};
+constexpr Cue SHOOTING_BALLS{SoundNames::SHOOTING_BALLS, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue INVOKE_QUEEN_BUGS{SoundNames::INVOKE_QUEEN_BUG, 1.0f, 0.8f, 1.2f, Pulse::Heavy};
+constexpr Cue SHURIKENS{SoundNames::SHURIKENS, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue SHURIKENS_IMPACT{SoundNames::SHURIKEN_IMPACT, 0.3f, 0.8f, 1.2f};
+constexpr Cue TORNADO{SoundNames::TORNADO, 1.0f, 0.8f, 1.2f};
+constexpr Cue FIRE_PUNCH{SoundNames::FIRE_PUNCH, 1.0f, 0.8f, 1.2f, Pulse::Heavy, 2.0f, &FIRE_PUNCH_SHAKE};
+constexpr Cue BALL_RAITON{SoundNames::BALL_RAITON, 1.0f, 0.8f, 1.2f};
+constexpr Cue BALL_RAITON_LAUNCH{SoundNames::MUTATION, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue BLACK_HOLE{SoundNames::BLACK_HOLE, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue BUBBLE_BLAST{SoundNames::BUBBLE_BLAST, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue EXPLOSION{SoundNames::EXPLOSION2, 1.0f, 0.8f, 1.2f, Pulse::Heavy};
+constexpr Cue GLOVE{SoundNames::GLOVE, 1.0f, 0.8f, 1.2f};
+constexpr Cue EXPLOSION_METEOR{SoundNames::EXPLOSION_METEOR, 1.0f, 0.8f, 1.2f, Pulse::Heavy};
+constexpr Cue POWER_CHARGE{SoundNames::POWER_CHARGE, 1.0f, 0.8f, 1.2f, Pulse::Soft, 1.0f};
+constexpr Cue ICE_CHARGE{SoundNames::CHARGE_ICE, 1.0f, 1.0f, 1.0f, Pulse::Soft, 1.0f};
+constexpr Cue ICE_EXPLOSION{SoundNames::ICE_EXPLOSION, 1.0f, 0.8f, 1.2f, Pulse::Heavy};
+constexpr Cue EXPLOSION_SIMPLE{SoundNames::EXPLOSION, 1.0f, 0.8f, 1.2f, Pulse::Medium};
+constexpr Cue RESIZED{SoundNames::RESIZED, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue BREAK_ARMOR{SoundNames::BREAK_ARMOR, 1.0f, 0.8f, 1.2f};
+constexpr Cue FOOT{SoundNames::FOOT, 0.0f, 0.3f, 1.2f};
+constexpr Cue SMOKE_NINJA{SoundNames::MUTATION, 0.5f, 1.1f, 1.6f};
+constexpr Cue KATANA_DRAW{SoundNames::SABER_DRAW, 1.0f, 0.8f, 1.2f};
+constexpr Cue KATANA_SWING{SoundNames::SWING, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue LASER_MUTATION{SoundNames::LASER_MUTATION, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue BUMPER{SoundNames::BUMPER, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue CHARM{SoundNames::CHARM, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue DARK_HANDS{SoundNames::BUMPER, 0.5f, 0.3f, 0.6f};
+constexpr Cue DARK_HANDS_LAUNCH{SoundNames::BUMPER, 0.8f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue KUNAI_RAIN{SoundNames::SHURIKENS, 0.5f, 0.3f, 0.7f};
+constexpr Cue KUNAI_IMPACT{SoundNames::SHURIKEN_IMPACT, 0.1f, 0.8f, 1.2f};
+constexpr Cue EDO_TENSEI{SoundNames::EDO_TENSEI, 1.0f, 0.8f, 1.2f, Pulse::Soft};
+constexpr Cue COIN{SoundNames::COIN, 1.0f, 0.8f, 1.2f};
+constexpr Cue SPLASH{SoundNames::WATERCANON, 1.0f, 0.8f,    1.2f,
+                     Pulse::Heavy,           2.0f, nullptr, SoundNames::SPLASH};
+constexpr Cue BOOST{SoundNames::BOOST, 1.0f, 0.8f, 1.2f};
+constexpr Cue ULTIMATE_READY{SoundNames::ULTIMATE_READY, 1.0f, 0.8f, 1.2f, Pulse::None, 0.03f, nullptr,
+                             SoundNames::EXPLOSION2};
+constexpr Cue FIRE_LASER{SoundNames::FLAMETHROWER, 1.0f, 0.8f, 1.2f, Pulse::Heavy, 2.0f};
+constexpr Cue EARTH_QUAKE{SoundNames::EARTH_QUAKE, 1.0f, 0.8f, 1.2f};
+constexpr Cue SWORD_IMPACT{SoundNames::SWORD_CLASH, 1.0f, 0.8f, 1.2f, Pulse::Heavy, 0.03f,
+                           &SWORD_IMPACT_SHAKE};
+constexpr Cue UNROLLING_SCROLL{SoundNames::UNROLLING_SCROLL, 1.0f, 0.8f, 1.2f};
+
+// Which cue each operation plays, for content checks of the animations that call them by name.
+struct CueOperation {
+  std::string_view operation;
+  const Cue* cue;
+};
+constexpr CueOperation CUE_OPERATIONS[] = {
+    {"PlaySignSound", &SIGN},
+    {"PlayCastSound", &CAST},
+    {"PlayFailCastSound", &FAIL_CAST},
+    {"PlayJumpSound", &JUMP},
+    {"PlayLandingSound", &LANDING},
+    {"PlayFireBallSound", &FIRE_BALL},
+    {"PlayLaserSound", &LASER},
+    {"PlayParalysisSound", &PARALYSIS},
+    {"PlaySinglePistolSound", &SINGLE_PISTOL},
+    {"PlayInvokeBugsSound", &INVOKE_BUGS},
+    {"PlayShootingBallsSound", &SHOOTING_BALLS},
+    {"PlayInvokeQueenBugsSound", &INVOKE_QUEEN_BUGS},
+    {"PlayShurikensSound", &SHURIKENS},
+    {"PlayShurikensImpactSound", &SHURIKENS_IMPACT},
+    {"PlayTornadoSound", &TORNADO},
+    {"PlayFirePunchSound", &FIRE_PUNCH},
+    {"PlayBallRaitonSound", &BALL_RAITON},
+    {"PlayBallRaitonLaunchSound", &BALL_RAITON_LAUNCH},
+    {"PlayBlackHoleSound", &BLACK_HOLE},
+    {"PlayBubbleBlastSound", &BUBBLE_BLAST},
+    {"PlayExplosionSound", &EXPLOSION},
+    {"PlayGloveSound", &GLOVE},
+    {"PlayExplosionMeteor", &EXPLOSION_METEOR},
+    {"PlayPowerCharge", &POWER_CHARGE},
+    {"PlayIceCharge", &ICE_CHARGE},
+    {"PlayIceExplosion", &ICE_EXPLOSION},
+    {"PlayExplosionSimple", &EXPLOSION_SIMPLE},
+    {"PlayResized", &RESIZED},
+    {"PlayBreakArmor", &BREAK_ARMOR},
+    {"PlayFoot", &FOOT},
+    {"PlaySmokeNinja", &SMOKE_NINJA},
+    {"PlayKatanaDraw", &KATANA_DRAW},
+    {"PlayKatanaSwing", &KATANA_SWING},
+    {"PlayLaserMutation", &LASER_MUTATION},
+    {"PlayBumper", &BUMPER},
+    {"PlayCharm", &CHARM},
+    {"PlayDarkHands", &DARK_HANDS},
+    {"PlayDarkHandsLaunch", &DARK_HANDS_LAUNCH},
+    {"PlayKunaiRain", &KUNAI_RAIN},
+    {"PlayKunaiImpact", &KUNAI_IMPACT},
+    {"PlayEdoTensei", &EDO_TENSEI},
+    {"PlayCoin", &COIN},
+    {"PlaySplash", &SPLASH},
+    {"PlayBoost", &BOOST},
+    {"PlayUltimateReady", &ULTIMATE_READY},
+    {"PlayFireLaser", &FIRE_LASER},
+    {"PlayEarthQuake", &EARTH_QUAKE},
+    {"PlaySwordImpact", &SWORD_IMPACT},
+    {"PlayUnrollingScroll", &UNROLLING_SCROLL},
+    {"PlayMutationSound", &MUTATION},
+};
 
 Plumory::SoundManager* Sounds() {
   const Plumory::QXManager* services = QXBehaviour::qxManager();
@@ -288,6 +352,16 @@ void SoundCharacter::PlaySwordImpact() {
 }
 void SoundCharacter::PlayUnrollingScroll() {
   Play(UNROLLING_SCROLL);
+}
+
+std::vector<std::string_view> SoundCharacter::SoundsOf(std::string_view operation) {
+  std::vector<std::string_view> sounds;
+  for (const CueOperation& entry : CUE_OPERATIONS) {
+    if (entry.operation != operation) continue;
+    sounds.push_back(entry.cue->sound);
+    if (!entry.cue->secondSound.empty()) sounds.push_back(entry.cue->secondSound);
+  }
+  return sounds;
 }
 
 const engine::OperationTable& SoundCharacter::operations() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "game/core/QXBehaviour.h"
 
@@ -96,6 +97,10 @@ class SoundCharacter : public QXBehaviour {
   void PlayEarthQuake();
   void PlaySwordImpact();
   void PlayUnrollingScroll();
+
+  // The sounds the cue operation named `operation` plays (animations call the cues by name);
+  // empty for a name that is no cue of this class.
+  static std::vector<std::string_view> SoundsOf(std::string_view operation);
 
   const engine::OperationTable& operations() const override;
 

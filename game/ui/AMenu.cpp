@@ -5,6 +5,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 
 namespace Quorvex {
 
@@ -46,7 +47,7 @@ void AMenu::ShowRewarded(RewardedAction action) {
 void AMenu::PlayPop() {
   Plumory::QXManager* services = qxManager();
   if (Plumory::SoundManager* sounds = services != nullptr ? services->soundManager() : nullptr)
-    sounds->PlayEffect("Pop", 1.0f, "", 0.03f);
+    sounds->PlayEffect(Plumory::SoundNames::POP, 1.0f, "", 0.03f);
 }
 
 void AMenu::TraceButton(std::string_view menu, std::string_view button) {

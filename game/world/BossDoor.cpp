@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 
 namespace Quorvex {
 
@@ -17,7 +18,8 @@ constexpr glm::vec3 kLockDropPoint{5.0f, -2.0f, -5.0f};
 
 void playEffect(std::string_view effect) {
   if (Plumory::QXManager* services = QXBehaviour::qxManager()) {
-    if (Plumory::SoundManager* sound = services->soundManager()) sound->PlayEffect(effect, 1.0f, 1.0f, "", 0.03f);
+    if (Plumory::SoundManager* sound = services->soundManager())
+      sound->PlayEffect(effect, 1.0f, 1.0f, "", 0.03f);
   }
 }
 
@@ -33,7 +35,7 @@ void BossDoor::Unlock() {
   if (_unlocking) return;
   _unlocking = true;
   engine::Trace::event("boss_gate_unlock").str("name", name());
-  playEffect("GatesUnlock");
+  playEffect(Plumory::SoundNames::GATES_UNLOCK);
   auto* tweens = world()->findSystem<engine::TweenManager>();
   engine::GameObject* lock = lockModel.get();
   if (tweens == nullptr || lock == nullptr) {
@@ -43,7 +45,8 @@ void BossDoor::Unlock() {
   tweens->rotateBy(lock->transform(), {0.0f, 180.0f, 0.0f}, 1.0f)
       .ease(engine::Ease::Linear)
       .onComplete([self = engine::Ref<BossDoor>(this)] {
-        if (BossDoor* door = self.get()) door->InvokeCallback(0.5f, [self] {
+        if (BossDoor* door = self.get())
+          door->InvokeCallback(0.5f, [self] {
             if (BossDoor* d = self.get()) d->SwingOpen();
           });
       });
@@ -51,7 +54,7 @@ void BossDoor::Unlock() {
 
 void BossDoor::SwingOpen() {
   engine::Trace::event("boss_gate_open").str("name", name());
-  playEffect("GatesSqueak");
+  playEffect(Plumory::SoundNames::GATES_SQUEAK);
   auto* tweens = world()->findSystem<engine::TweenManager>();
   if (tweens == nullptr || !doorLeft || !doorRight) {
     LeaveStep();

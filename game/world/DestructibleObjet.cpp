@@ -15,6 +15,7 @@
 #include "game/player/SkillInfos.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 #include "game/skills/SkillTargets.h"
 #include "game/ui/MenuGame.h"
 #include "game/world/Hostage.h"
@@ -103,7 +104,7 @@ void DestructibleObjet::Break() {
   if (fracturable) Shatter();
   if (Plumory::QXManager* services = qxManager()) {
     if (Plumory::SoundManager* sound = services->soundManager())
-      sound->PlayEffect("CrateBreak", 1.0f, 1.0f, "", 0.03f);
+      sound->PlayEffect(Plumory::SoundNames::CRATE_BREAK, 1.0f, 1.0f, "", 0.03f);
   }
 }
 

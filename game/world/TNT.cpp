@@ -16,6 +16,7 @@
 #include "game/player/SoundCharacter.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 
 namespace Quorvex {
 
@@ -72,7 +73,7 @@ void TNT::PlayExplosionSound() {
   Plumory::SoundManager* sounds = services != nullptr ? services->soundManager() : nullptr;
   if (sounds == nullptr) return;
   const float pitch = random().range(kPitchFrom, kPitchTo);
-  sounds->PlayEffect("Explosion", 1.0f, pitch, &transform(), kHearingDistance, false,
+  sounds->PlayEffect(Plumory::SoundNames::EXPLOSION, 1.0f, pitch, &transform(), kHearingDistance, false,
                      std::to_string(gameObject().instanceId()), kSoundGuard);
 }
 

@@ -233,5 +233,22 @@ TEST_F(SoundCharacterTest, WithSoundEffectsOffTheCuesStillPulseAndShake) {
   EXPECT_EQ(traced("camera_shake").size(), 1u);
 }
 
+// Content validation learns from SoundsOf which clips the cues that animations call need; it must
+// name exactly what each cue plays, and know every cue.
+TEST(SoundCharacterSoundsTest, NamesWhatEachCuePlays) {
+  for (const Cue& cue : kCues) {
+    const std::vector<std::string_view> named = Quorvex::SoundCharacter::SoundsOf(cue.operation);
+    EXPECT_EQ(std::vector<std::string>(named.begin(), named.end()),
+              std::vector<std::string>(cue.sounds.begin(), cue.sounds.end()))
+        << cue.operation;
+  }
+  const Quorvex::SoundCharacter character{};
+  for (const std::string_view operation : character.operations().names()) {
+    if (!operation.starts_with("Play")) continue;
+    EXPECT_FALSE(Quorvex::SoundCharacter::SoundsOf(operation).empty()) << operation;
+  }
+  EXPECT_TRUE(Quorvex::SoundCharacter::SoundsOf("ShootFireBall").empty());
+}
+
 }  // namespace
 }  // namespace player_test
