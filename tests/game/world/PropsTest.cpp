@@ -182,7 +182,9 @@ TEST_F(PropsTest, BreakingDropsHidesAndStopsTheAnimation) {
 
   breakable.Break();
   EXPECT_FALSE(skin.enabled());
-  EXPECT_FALSE(prop.getComponent<engine::Animator>()->enabled());
+  const auto* animator = prop.getComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_FALSE(animator->enabled());
   EXPECT_TRUE(ragdoll.activeSelf()) << "the first child replaces the animated look";
   EXPECT_EQ(withBody.transform().parent(), game->trash.get());
   EXPECT_FALSE(body.isKinematic());
@@ -252,7 +254,9 @@ TEST_F(PropsTest, AHostageSparedByTheUltimateKeepsTheLevelGoing) {
   object.getComponent<DestructibleObjet>()->onTriggerEnter(colliderOf(skill()));
   frame();
   EXPECT_EQ(game->state(), States::Playing);
-  EXPECT_FALSE(object.getComponent<DestructibleObjet>()->broken());
+  const auto* breakable = object.getComponent<DestructibleObjet>();
+  ASSERT_NE(breakable, nullptr);
+  EXPECT_FALSE(breakable->broken());
 }
 
 TEST_F(PropsTest, AMutationReachingAHostageLosesTheLevel) {
@@ -294,7 +298,9 @@ TEST_F(PropsTest, AHostageRunsOnlyOnceItsCaptorsFightAndThanksWhenTheyAreGone) {
     enemy.ActivateEnemy();
     run(0.2f);
     EXPECT_EQ(hostage.isRunning(), c.runs) << c.what;
-    EXPECT_EQ(object.getComponent<engine::NavMeshAgent>()->enabled(), c.runs) << c.what;
+    const auto* agent = object.getComponent<engine::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->enabled(), c.runs) << c.what;
     auto* say = hostage.Bubble->getComponentInChildren<engine::Text>(true);
     ASSERT_NE(say, nullptr);
     EXPECT_NE(say->text, "Thanks!") << c.what;
@@ -333,7 +339,9 @@ TEST_F(PropsTest, AHostagePlaceholderHandsOverCaptorsAndSpot) {
 
 TEST_F(PropsTest, ACageHitTwiceOpensOnceAndItsFightersJoinTheFight) {
   engine::GameObject& object = spawn("Templates/Props/Cage");
-  auto& cage = *object.getComponent<Quorvex::Cage>();
+  auto* caged = object.getComponent<Quorvex::Cage>();
+  ASSERT_NE(caged, nullptr);
+  auto& cage = *caged;
   ASSERT_EQ(cage.allies().size(), 2u);
   run(0.2f);
   for (const auto& fighter : cage.allies()) {
