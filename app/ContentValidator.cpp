@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/I18nCoverage.h"
 #include "app/SoundCoverage.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/assets/ContentRoot.h"
@@ -17,6 +18,7 @@
 #include "game/enemies/Bomber.h"
 #include "game/enemies/HealthBar.h"
 #include "game/player/UpgradesManager.h"
+#include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXConfig.h"
 
@@ -99,6 +101,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);
   Plumory::I18nManager languages;
   append(errors, languages.Load(contentRoot / Plumory::I18nManager::FOLDER, nullptr));
+  append(errors, I18nCoverage::Check(contentRoot, languages, Plumory::I18nKeys::ALL));
   append(errors, validateSounds(contentRoot / "Sounds/Effects"));
   append(errors, SoundCoverage::Check(contentRoot));
   engine::Trace::event("content_validated").integer("faults", static_cast<std::int64_t>(errors.size()));

@@ -74,6 +74,11 @@ bool I18nManager::HasLanguage(std::string_view code) const {
   return _tables.find(code) != _tables.end();
 }
 
+const I18nManager::Table* I18nManager::FindTable(std::string_view code) const {
+  const auto table = _tables.find(code);
+  return table != _tables.end() ? &table->second : nullptr;
+}
+
 std::string I18nManager::GetString(std::string_view key) const {
   const auto table = _tables.find(_language);
   if (table == _tables.end()) return std::string(key);

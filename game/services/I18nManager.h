@@ -25,6 +25,9 @@ class I18nManager : public QXBehaviour {
   static constexpr const char* FOLDER = "I18n";
   static constexpr std::string_view DEFAULT_LANGUAGE = "EN";
 
+  // One language: key to text.
+  using Table = std::map<std::string, std::string, std::less<>>;
+
   // Reads every table of `folder` and picks the stored language. A table with faults is left out;
   // its faults are returned.
   std::vector<engine::ContentError> Load(const std::filesystem::path& folder, QXDataManager* data);
@@ -35,6 +38,8 @@ class I18nManager : public QXBehaviour {
   const std::string& CurrentLanguage() const { return _language; }
   // The language codes that have a table, in alphabetical order.
   const std::vector<std::string>& Languages() const { return _codes; }
+  // The table of `code` as read, or null when there is none.
+  const Table* FindTable(std::string_view code) const;
   // Switches to `code` and stores it; false (nothing changes) when there is no such table.
   bool SetLanguage(std::string_view code);
   // Switches to the language after the current one, in the order of Languages().
@@ -44,8 +49,6 @@ class I18nManager : public QXBehaviour {
   engine::Event<> onLanguageChanged;
 
  private:
-  using Table = std::map<std::string, std::string, std::less<>>;
-
   static bool ReadTable(const std::filesystem::path& file, Table& table,
                         std::vector<engine::ContentError>& errors);
   bool HasLanguage(std::string_view code) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXDataManager.h"
 #include "game/services/QXManager.h"
@@ -76,7 +77,9 @@ bool SettingManager::IsVibrationOn() const {
 
 std::string SettingManager::LanguageLabel() const {
   const I18nManager* i18n = _services ? _services->i18nManager() : nullptr;
-  return i18n != nullptr ? i18n->CurrentLanguage() : std::string(I18nManager::DEFAULT_LANGUAGE);
+  if (i18n == nullptr) return std::string(I18nManager::DEFAULT_LANGUAGE);
+  const std::string name = i18n->GetString(I18nKeys::LANGUAGE_NAME);
+  return name != I18nKeys::LANGUAGE_NAME ? name : i18n->CurrentLanguage();
 }
 
 std::string SettingManager::VersionLine() const {

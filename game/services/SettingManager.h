@@ -37,7 +37,8 @@ class SettingManager : public QXBehaviour {
   bool IsSoundEffectOn() const;
   bool IsSoundMusicOn() const;
   bool IsVibrationOn() const;
-  // The code shown on the language button.
+  // Shown on the language button: the name of the current language in that language, or its
+  // code when its table names none.
   std::string LanguageLabel() const;
   // "v" + application version + "  sdk" + services version.
   std::string VersionLine() const;

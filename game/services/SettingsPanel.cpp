@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SettingManager.h"
@@ -95,7 +96,7 @@ void SettingsPanel::Refresh() {
 }
 
 void SettingsPanel::ShowToggle(engine::Text* state, engine::Image* icon, bool on) const {
-  if (state != nullptr) state->text = Localised(on ? "On" : "Off");
+  if (state != nullptr) state->text = Localised(on ? I18nKeys::ON : I18nKeys::OFF);
   if (icon != nullptr) icon->color = on ? onColour : offColour;
 }
 

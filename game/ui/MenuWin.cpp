@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/player/Character.h"
+#include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/I18nText.h"
 #include "game/services/QXManager.h"
@@ -25,8 +26,6 @@
 namespace Quorvex {
 
 namespace {
-constexpr std::string_view kNoThanks = "No thanks";
-constexpr std::string_view kNext = "Next";
 constexpr float kShareStep = 0.05f;
 
 // The catalogue index of the first locked character; the catalogue's size when none is locked.
@@ -182,7 +181,7 @@ void MenuWin::OnFillComplete() {
     engine::Trace::event("character_unlocked").str("character", _unlocking).str("by", "progress");
   }
   if (_alreadyRewarded || data->GetCharacterUnlock() >= 1.0f) {
-    SetNoThanksLabel(kNext);
+    SetNoThanksLabel(Plumory::I18nKeys::NEXT);
   } else {
     SetShown(bReward.get(), true);
   }
@@ -208,7 +207,7 @@ void MenuWin::NoThanks() {
   TraceButton(name(), "bNoThanks");
   ShowInterstitial([this] {
     _alreadyRewarded = false;
-    SetNoThanksLabel(kNoThanks);
+    SetNoThanksLabel(Plumory::I18nKeys::NO_THANKS);
     if (ResourcesManager* resources = resourcesManager()) resources->UnloadMap();
     if (Game* g = game()) g->setState(Game::States::Home);
   });

@@ -18,10 +18,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
-#include "game/services/SoundNames.h"
 #include "game/world/DestructibleObjet.h"
 #include "game/world/Map.h"
 
@@ -129,7 +129,8 @@ void Hostage::Thank() {
     if (auto* text = bubble->getComponentInChildren<engine::Text>(true)) {
       Plumory::QXManager* services = qxManager();
       Plumory::I18nManager* i18n = services != nullptr ? services->i18nManager() : nullptr;
-      text->text = i18n != nullptr ? i18n->GetString("Thanks!") : std::string("Thanks!");
+      text->text = i18n != nullptr ? i18n->GetString(Plumory::I18nKeys::THANKS)
+                                   : std::string(Plumory::I18nKeys::THANKS);
       text->color = kThanksColour;
     }
   }
@@ -156,8 +157,8 @@ void Hostage::AskForHelp() {
   engine::Random& random = world()->random();
   if (Plumory::QXManager* services = qxManager()) {
     if (Plumory::SoundManager* sound = services->soundManager())
-      sound->PlayEffect(Plumory::SoundNames::HOSTAGE_HELP, 1.0f, random.range(0.8f, 1.2f), &transform(),
-                        kHelpMaxDistance, false, std::to_string(gameObject().instanceId()), 0.03f);
+      sound->PlayEffect("HostageHelp", 1.0f, random.range(0.8f, 1.2f), &transform(), kHelpMaxDistance, false,
+                        std::to_string(gameObject().instanceId()), 0.03f);
   }
   engine::Trace::event("hostage_help").str("name", name());
   InvokeCallback(random.range(kMinHelpInterval, kMaxHelpInterval), [this] { AskForHelp(); });

@@ -28,7 +28,7 @@ class I18nManagerTest : public ServicesFixture {
 
 TEST_F(I18nManagerTest, GameTablesTranslateTheKnownKeys) {
   boot();
-  EXPECT_EQ(i18n().Languages(), (std::vector<std::string>{"EN", "ES", "FR"}));
+  EXPECT_EQ(i18n().Languages(), (std::vector<std::string>{"DE", "EN", "ES", "FR"}));
   EXPECT_EQ(i18n().CurrentLanguage(), "EN");
   EXPECT_EQ(i18n().GetString("Thanks!"), "Thanks!");
   ASSERT_TRUE(i18n().SetLanguage("FR"));
@@ -89,7 +89,7 @@ TEST_F(I18nManagerTest, FaultyTableIsLeftOutAndNamed) {
 
 TEST_F(I18nManagerTest, NextLanguageCyclesAndIsStored) {
   boot();
-  const char* expected[] = {"ES", "FR", "EN", "ES"};
+  const char* expected[] = {"ES", "FR", "DE", "EN", "ES"};
   for (const char* code : expected) {
     i18n().NextLanguage();
     EXPECT_EQ(i18n().CurrentLanguage(), code);

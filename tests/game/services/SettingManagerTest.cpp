@@ -85,9 +85,9 @@ TEST_F(SettingManagerTest, VibrationToggleTurnedOnPlaysALightPulse) {
 TEST_F(SettingManagerTest, LanguageButtonCyclesWhenThereIsMoreThanOneTable) {
   boot();
   ASSERT_TRUE(settings().HasLanguageButton());
-  EXPECT_EQ(settings().LanguageLabel(), "EN");
+  EXPECT_EQ(settings().LanguageLabel(), "English");
   settings().NextLanguage();
-  EXPECT_EQ(settings().LanguageLabel(), "ES");
+  EXPECT_EQ(settings().LanguageLabel(), "Español");
 
   const std::filesystem::path single = dataFolder_ / "single";
   std::filesystem::create_directories(single);
@@ -95,7 +95,7 @@ TEST_F(SettingManagerTest, LanguageButtonCyclesWhenThereIsMoreThanOneTable) {
   QXManager::instance->i18nManager()->Load(single, nullptr);
   EXPECT_FALSE(settings().HasLanguageButton());
   settings().NextLanguage();
-  EXPECT_EQ(settings().LanguageLabel(), "EN");
+  EXPECT_EQ(settings().LanguageLabel(), "EN") << "a table that names no language shows its code";
 }
 
 TEST_F(SettingManagerTest, VersionLineNamesTheAppAndTheServices) {

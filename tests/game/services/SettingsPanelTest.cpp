@@ -105,12 +105,12 @@ TEST_F(SettingsPanelTest, RowsHiddenByTheConfigurationLeaveNoGap) {
 TEST_F(SettingsPanelTest, LanguageButtonRelabelsTheScreenAtOnce) {
   open();
   EXPECT_EQ(shown("SettingsPanel/Window/Title"), "Settings");
-  EXPECT_EQ(shown("SettingsPanel/Window/SettingsLanguage/State"), "EN");
+  EXPECT_EQ(shown("SettingsPanel/Window/SettingsLanguage/State"), "English");
   ASSERT_TRUE(tap("SettingsLanguage"));
   EXPECT_EQ(shown("SettingsPanel/Window/Title"), "Ajustes");
   EXPECT_EQ(shown("SettingsPanel/Window/SettingsSound/Label"), "Sonido");
   EXPECT_EQ(shown("SettingsPanel/Window/SettingsSound/State"), "Sí");
-  EXPECT_EQ(shown("SettingsPanel/Window/SettingsLanguage/State"), "ES");
+  EXPECT_EQ(shown("SettingsPanel/Window/SettingsLanguage/State"), "Español");
   EXPECT_EQ(store_.getString("LANGUAGE1", ""), "ES");
   ASSERT_TRUE(tap("SettingsLanguage"));
   EXPECT_EQ(shown("SettingsPanel/Window/Title"), "Réglages");
@@ -122,6 +122,26 @@ TEST_F(SettingsPanelTest, LanguageButtonRelabelsTheScreenAtOnce) {
   seconds(kFrame);
   EXPECT_EQ(textAt(QXManager::instance->noInternetManager()->gameObject(), "OfflinePanel/Window/Title"),
             "Pas d'internet");
+}
+
+TEST_F(SettingsPanelTest, LanguageButtonCyclesThroughEveryTableAndBack) {
+  struct Step {
+    const char* stored;
+    const char* label;
+    const char* title;
+  };
+  const Step steps[] = {{"ES", "Español", "Ajustes"},
+                        {"FR", "Français", "Réglages"},
+                        {"DE", "Deutsch", "Einstellungen"},
+                        {"EN", "English", "Settings"}};
+  open();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.stored);
+    ASSERT_TRUE(tap("SettingsLanguage"));
+    EXPECT_EQ(store_.getString("LANGUAGE1", ""), step.stored);
+    EXPECT_EQ(shown("SettingsPanel/Window/SettingsLanguage/State"), step.label);
+    EXPECT_EQ(shown("SettingsPanel/Window/Title"), step.title);
+  }
 }
 
 TEST_F(SettingsPanelTest, CloseButtonAndBackgroundCloseTheWindowButItDoesNot) {
