@@ -22,6 +22,7 @@
 #include "game/services/I18nManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundNames.h"
 #include "game/world/DestructibleObjet.h"
 #include "game/world/Map.h"
 
@@ -157,8 +158,8 @@ void Hostage::AskForHelp() {
   engine::Random& random = world()->random();
   if (Plumory::QXManager* services = qxManager()) {
     if (Plumory::SoundManager* sound = services->soundManager())
-      sound->PlayEffect("HostageHelp", 1.0f, random.range(0.8f, 1.2f), &transform(), kHelpMaxDistance, false,
-                        std::to_string(gameObject().instanceId()), 0.03f);
+      sound->PlayEffect(Plumory::SoundNames::HOSTAGE_HELP, 1.0f, random.range(0.8f, 1.2f), &transform(),
+                        kHelpMaxDistance, false, std::to_string(gameObject().instanceId()), 0.03f);
   }
   engine::Trace::event("hostage_help").str("name", name());
   InvokeCallback(random.range(kMinHelpInterval, kMaxHelpInterval), [this] { AskForHelp(); });
