@@ -31,7 +31,7 @@
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/world/ResourcesManager.h"
-#include "tests/support/GameScene.h"
+#include "tests/game/enemies/EnemyScene.h"
 
 namespace {
 
@@ -39,43 +39,8 @@ using Quorvex::EnemyBoss;
 using Type = Quorvex::SkillInfos::SkillType;
 
 // The boss template of the game in a playing scene, 10 m in front of the ninja.
-class BossTest : public ::testing::Test {
+class BossTest : public QuorvexTest::EnemyScene {
  protected:
-  static constexpr float kFrame = 1.0f / 50.0f;
-
-  void SetUp() override {
-    engine::PreferenceStore::setCurrent(&store);
-    ASSERT_TRUE(QuorvexTest::BootServices(world));
-    world.addSystem(engine::FramePhase::Tweens, tweens);
-    world.addSystem(engine::FramePhase::Animation, animation);
-    game = &QuorvexTest::AddGameWithMenus(world);
-    data = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
-    resources = &world.createGameObject("ResourcesManager").addComponent<Quorvex::ResourcesManager>();
-    resources->prefabs.push_back({"Skeleton", emptyTemplate("Skeleton")});
-    resources->fxPrefab.push_back({"Charm", emptyTemplate("Charm")});
-    engine::GameObject& playerObject = world.createGameObject("Player");
-    playerObject.setActive(false);
-    world.createGameObject("Ninja", &playerObject.transform()).addComponent<Quorvex::Character>();
-    playerObject.addComponent<Quorvex::Player>();
-    playerObject.setActive(true);
-    engine::Trace::openMemory();
-    engine::Trace::setClock(&world.time());
-    frame();
-    game->setState(Quorvex::Game::States::Playing);
-  }
-
-  void TearDown() override {
-    engine::Trace::setClock(nullptr);
-    engine::Trace::close();
-    QuorvexTest::ShutDownServices(world);
-  }
-
-  std::shared_ptr<engine::Template> emptyTemplate(const std::string& name) const {
-    auto made = std::make_shared<engine::Template>(name);
-    made->create(name);
-    return made;
-  }
-
   // The boss as the template makes it, or with other points when given (set before its bar
   // first reads them).
   EnemyBoss& boss(int armour = -1, int hps = -1) {
@@ -105,19 +70,6 @@ class BossTest : public ::testing::Test {
     return *found;
   }
 
-  void frame() { world.step(kFrame); }
-  void run(float seconds) {
-    for (float t = 0.0f; t < seconds - kFrame / 2; t += kFrame) frame();
-  }
-
-  std::vector<std::string> events(std::string_view name) const {
-    const std::string mark = "\"ev\":\"" + std::string(name) + "\"";
-    std::vector<std::string> found;
-    for (const std::string& line : engine::Trace::lines()) {
-      if (line.find(mark) != std::string::npos) found.push_back(line);
-    }
-    return found;
-  }
   static std::string text(const std::string& line, const std::string& key) {
     const std::string mark = "\"" + key + "\":\"";
     const std::size_t start = line.find(mark) + mark.size();
@@ -134,15 +86,6 @@ class BossTest : public ::testing::Test {
   }
 
   static float fill(const engine::Ref<engine::Image>& image) { return image->fillAmount; }
-
-  engine::MemoryPreferenceStore store;
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::TweenManager tweens;
-  engine::AnimationSystem animation;
-  Quorvex::Game* game = nullptr;
-  Quorvex::DataManager* data = nullptr;
-  Quorvex::ResourcesManager* resources = nullptr;
 };
 
 // A fire that stays in contact with the boss: armour points go first (the last one breaks the

@@ -34,56 +34,15 @@
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/world/ResourcesManager.h"
-#include "tests/support/GameScene.h"
+#include "tests/game/enemies/EnemyScene.h"
 
 namespace {
 
 using Quorvex::Enemy;
 using Type = Quorvex::SkillInfos::SkillType;
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public QuorvexTest::EnemyScene {
  protected:
-  static constexpr float kFrame = 1.0f / 50.0f;
-
-  void SetUp() override {
-    engine::PreferenceStore::setCurrent(&store);
-    ASSERT_TRUE(QuorvexTest::BootServices(world));
-    world.addSystem(engine::FramePhase::Tweens, tweens);
-    world.addSystem(engine::FramePhase::Animation, animation);
-    game = &QuorvexTest::AddGameWithMenus(world);
-    data = &world.createGameObject("DataManager").addComponent<Quorvex::DataManager>();
-    resources = &world.createGameObject("ResourcesManager").addComponent<Quorvex::ResourcesManager>();
-    resources->prefabs.push_back({"Skeleton", emptyTemplate("Skeleton")});
-    resources->fxPrefab.push_back({"Charm", emptyTemplate("Charm")});
-    engine::GameObject& playerObject = world.createGameObject("Player");
-    playerObject.setActive(false);
-    engine::GameObject& ninja = world.createGameObject("Ninja", &playerObject.transform());
-    ninja.addComponent<Quorvex::Character>();
-    player = &playerObject.addComponent<Quorvex::Player>();
-    playerObject.setActive(true);
-    engine::Trace::openMemory();
-    engine::Trace::setClock(&world.time());
-    frame();
-    game->setState(Quorvex::Game::States::Playing);
-  }
-
-  void TearDown() override {
-    engine::Trace::setClock(nullptr);
-    engine::Trace::close();
-    QuorvexTest::ShutDownServices(world);
-  }
-
-  void frame() { world.step(kFrame); }
-  void run(float seconds) {
-    for (float t = 0.0f; t < seconds - kFrame / 2; t += kFrame) frame();
-  }
-
-  std::shared_ptr<engine::Template> emptyTemplate(const std::string& name) const {
-    auto made = std::make_shared<engine::Template>(name);
-    made->create(name);
-    return made;
-  }
-
   // An enemy on the layer "Enemy" with a body, a collider, an agent of template speed 2 (walking 2.5), a look
   // and, optionally, armour or a sumo belly. Fields are set before its first frame.
   struct Options {
@@ -124,15 +83,6 @@ class EnemyTest : public ::testing::Test {
     return made;
   }
 
-  // The trace lines of one event.
-  std::vector<std::string> events(std::string_view name) const {
-    const std::string mark = "\"ev\":\"" + std::string(name) + "\"";
-    std::vector<std::string> found;
-    for (const std::string& line : engine::Trace::lines()) {
-      if (line.find(mark) != std::string::npos) found.push_back(line);
-    }
-    return found;
-  }
   // The outcome of the last hit dispatched.
   std::string lastOutcome() const {
     const auto hits = events("enemy_damage");
@@ -144,16 +94,6 @@ class EnemyTest : public ::testing::Test {
   bool removed(const engine::Ref<Enemy>& e) const { return e.get() == nullptr; }
 
   static constexpr glm::vec4 kCloth{0.6f, 0.1f, 0.1f, 1.0f};
-
-  engine::MemoryPreferenceStore store;
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::TweenManager tweens;
-  engine::AnimationSystem animation;
-  Quorvex::Game* game = nullptr;
-  Quorvex::DataManager* data = nullptr;
-  Quorvex::ResourcesManager* resources = nullptr;
-  Quorvex::Player* player = nullptr;
 };
 
 TEST_F(EnemyTest, EachKindOfEnemyTurnsEachHitIntoItsOutcome) {
