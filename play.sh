@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds build/release (game and benchmarks) and runs the game. Arguments go to the game;
-# without a display the game runs headless (the autoplay demo).
+# without a display and without arguments it runs the autoplay demo: the game plays maps 1 to 20
+# by itself, headless, one line per map.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -15,6 +16,9 @@ cmake --build "$build" -j "$(nproc)"
 
 args=("$@")
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  if ((${#args[@]} == 0)); then
+    args=(--autoplay --levels 1-20)
+  fi
   headless_given=0
   for arg in "${args[@]}"; do
     if [[ "$arg" == "--headless" ]]; then

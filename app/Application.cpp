@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/AutoplaySession.h"
 #include "app/ContentValidator.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
@@ -165,6 +166,17 @@ int Application::validateContent() {
 
 int Application::run() {
   if (options_.validateContent) return openTrace() ? validateContent() : 1;
+  if (options_.autoplay && options_.firstLevel > 0) return AutoplaySession(options_, out_, err_).run();
+  return play();
+}
+
+int Application::runOneLevel() {
+  options_.autoplay = true;
+  autoplayMode_ = Autoplayer::Mode::OneLevel;
+  return play();
+}
+
+int Application::play() {
   if (!loadScript() || !prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
@@ -186,6 +198,9 @@ int Application::run() {
     engine::Input input;
     std::optional<engine::ScriptedInput> scripted;
     if (script_) scripted.emplace(world, input, std::move(*script_), uiLocator(world));
+    std::optional<Autoplayer> autoplayer;
+    if (options_.autoplay) autoplayer.emplace(world, input, uiLocator(world), autoplayMode_);
+    autoplayer_ = autoplayer ? &*autoplayer : nullptr;
     world.addSystem(engine::FramePhase::Input, input);
     engine::GestureService gestures(world, input);
     // The UI reads this frame's finger after the input, and fills its list before the renderer.
@@ -203,6 +218,8 @@ int Application::run() {
         status = options_.headless ? runHeadless(world) : runWindow(world, input);
       }
     }
+    if (autoplayer) levelsPlayed_ = autoplayer->levels();
+    autoplayer_ = nullptr;
     engine::Trace::event("app_quit").integer("status", status);
     world.quit();
     world.removeSystem(ui);
@@ -220,8 +237,16 @@ int Application::runHeadless(engine::World& world) {
   world.addSystem(engine::FramePhase::Input, keyboard);
   out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string()
        << "\n";
-  for (int i = 0; i < options_.frames; ++i) world.step(kFrameDelta);
-  printSummary(world, options_.frames);
+  int frames = 0;
+  while (frames < options_.frames && (autoplayer_ == nullptr || !autoplayer_->finished())) {
+    world.step(kFrameDelta);
+    ++frames;
+  }
+  if (autoplayer_ != nullptr && autoplayMode_ == Autoplayer::Mode::PlayOn) {
+    for (const Autoplayer::Level& level : autoplayer_->levels())
+      out_ << AutoplaySession::Line("level " + std::to_string(level.level), level) << "\n";
+  }
+  printSummary(world, frames);
   world.removeSystem(keyboard);
   return 0;
 }

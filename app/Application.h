@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplayer.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/ContentError.h"
 
@@ -32,6 +33,10 @@ class Application {
 
   // The process exit status: 0 after a clean run, 1 when the game could not start.
   int run();
+  // Boots the game and lets the autoplayer play the stored level once, stopping when it is won
+  // or lost or after --frames frames; levelsPlayed() then tells how it went.
+  int runOneLevel();
+  const std::vector<Autoplayer::Level>& levelsPlayed() const { return levelsPlayed_; }
 
  private:
   bool prepareDataFolder();
@@ -45,6 +50,7 @@ class Application {
   // Checks every content file and prints one line per fault; 0 when there is none, else 1.
   int validateContent();
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
+  int play();
   int runHeadless(engine::World& world);
   int runWindow(engine::World& world, engine::Input& input);
   int runScreenshot(engine::World& world);
@@ -55,6 +61,9 @@ class Application {
   std::ostream& err_;
   std::unique_ptr<engine::PreferenceStore> preferences_;
   std::unique_ptr<engine::InputScript> script_;
+  Autoplayer::Mode autoplayMode_ = Autoplayer::Mode::PlayOn;
+  Autoplayer* autoplayer_ = nullptr;  // while a run plays by itself
+  std::vector<Autoplayer::Level> levelsPlayed_;
 };
 
 }  // namespace Quorvex

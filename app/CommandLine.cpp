@@ -117,6 +117,25 @@ std::optional<std::string> applyOnline(std::string_view /*value*/, LaunchOptions
   return std::nullopt;
 }
 
+std::optional<std::string> applyAutoplay(std::string_view /*value*/, LaunchOptions& options) {
+  options.autoplay = true;
+  options.headless = true;
+  return std::nullopt;
+}
+
+// A range "A-B" of levels from 1, or one level "A".
+std::optional<std::string> applyLevels(std::string_view value, LaunchOptions& options) {
+  const std::size_t dash = value.find('-');
+  const auto first = parseNumber<int>(value.substr(0, dash));
+  const auto last = dash == std::string_view::npos ? first : parseNumber<int>(value.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last < *first) {
+    return "--levels expects a level or a range of levels from 1 such as 1-20, got " + quoted(value);
+  }
+  options.firstLevel = *first;
+  options.lastLevel = *last;
+  return applyAutoplay(value, options);
+}
+
 constexpr std::array kFlags{
     Flag{"--headless", "",
          "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless},
@@ -139,6 +158,11 @@ constexpr std::array kFlags{
     Flag{"--validate-content", "",
          "check every content file, print one line per fault and exit (0 when there is none)",
          applyValidateContent},
+    Flag{"--autoplay", "", "play by itself, headless, from the stored progress for --frames frames",
+         applyAutoplay},
+    Flag{"--levels", "A-B",
+         "with --autoplay: play each level from A to B once from a fresh data folder, one line each",
+         applyLevels},
     Flag{"--help", "", "print this help and exit", nullptr},
 };
 

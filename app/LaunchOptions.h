@@ -24,6 +24,12 @@ struct LaunchOptions {
   engine::Reachability::Mode reachability = engine::Reachability::Mode::Detect;
   // Check every content file, report its faults and exit instead of playing.
   bool validateContent = false;
+  // Play by itself (headless): the autoplayer taps the signs and the menus' buttons.
+  bool autoplay = false;
+  // With autoplay, play each of these levels once from a fresh data folder; 0: play on from the
+  // stored progress for --frames frames.
+  int firstLevel = 0;
+  int lastLevel = 0;
 
   bool operator==(const LaunchOptions&) const = default;
 };

@@ -1,0 +1,287 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/QXBehaviour.h"
+#include "game/enemies/Enemy.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
+#include "game/world/Hostage.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
+
+namespace Quorvex {
+
+namespace {
+
+// The words the autoplayer knows, and what each is good for.
+constexpr Autoplayer::Jutsu kFireBall{"ABC", "FireBall", false, false};
+constexpr Autoplayer::Jutsu kBubble{"CDA", "BubbleBlast", true, false};
+constexpr Autoplayer::Jutsu kParalysis{"ACB", "Paralysis", false, true};
+
+// Close enough to the target's bearing to shoot.
+constexpr float kAimTolerance = 2.5f;
+// A hostage this close to the line of fire (degrees) is in the way.
+constexpr float kHostageCone = 8.0f;
+constexpr int kDragFrames = 8;
+// From the word to the hit a single-target jutsu takes at most this long.
+constexpr double kShotPatience = 2.5;
+// Frames between two taps of a word, and after a drag for the view to settle.
+constexpr int kTapGap = 3;
+constexpr int kSettleFrames = 2;
+// Frames a person takes to read a menu before pressing its button.
+constexpr int kReadMenuFrames = 30;
+
+bool shows(std::string_view signs, std::string_view word) {
+  return std::all_of(word.begin(), word.end(),
+                     [signs](char letter) { return signs.find(letter) != std::string_view::npos; });
+}
+
+// An enemy held by a paralysis wears its effect.
+bool showsParalysis(const Enemy& enemy) {
+  return enemy.isParalyzed || std::any_of(enemy.fxParalysis.begin(), enemy.fxParalysis.end(),
+                                          [](const engine::Ref<engine::GameObject>& effect) {
+                                            return effect.get() != nullptr && effect->activeInHierarchy();
+                                          });
+}
+
+float yawOf(const glm::vec3& direction) {
+  return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(engine::World& world, engine::Input& input, Locator locator, Mode mode)
+    : world_(world), input_(input), locator_(std::move(locator)), mode_(mode) {
+  world_.addSystem(engine::FramePhase::Input, *this);
+}
+
+Autoplayer::~Autoplayer() {
+  world_.removeSystem(*this);
+}
+
+float Autoplayer::Bearing(const glm::vec3& facing, const glm::vec3& towards) {
+  float angle = yawOf(towards) - yawOf(facing);
+  while (angle > 180.0f) angle -= 360.0f;
+  while (angle < -180.0f) angle += 360.0f;
+  return angle;
+}
+
+Autoplayer::Decision Autoplayer::Choose(const std::vector<Threat>& threats, std::string_view signsShown) {
+  const auto walking =
+      std::count_if(threats.begin(), threats.end(), [](const Threat& t) { return !t.paralysed; });
+  if (walking >= 2 && shows(signsShown, kParalysis.signs)) return {&kParalysis, -1};
+  int target = -1;
+  for (int i = 0; i < static_cast<int>(threats.size()); ++i) {
+    const Threat& threat = threats[static_cast<std::size_t>(i)];
+    if (threat.behindHostage || threat.shotAt) continue;
+    if (!threat.paralysed) {
+      target = i;
+      break;
+    }
+    if (target < 0) target = i;
+  }
+  if (target < 0) return {};
+  const bool armoured = threats[static_cast<std::size_t>(target)].armoured;
+  const Jutsu* jutsu = armoured && shows(signsShown, kBubble.signs) ? &kBubble : &kFireBall;
+  if (!shows(signsShown, jutsu->signs)) return {};
+  return {jutsu, target};
+}
+
+void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
+  if (phase != engine::FramePhase::Input || finished_) return;
+  if (!touches_.empty()) {
+    const Touch touch = std::move(touches_.front());
+    touches_.pop_front();
+    if (touch) touch();
+    return;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return;
+  }
+  const Game* game = QXBehaviour::game();
+  if (game == nullptr) return;
+  if (tap("AdClose")) return;
+  switch (game->state()) {
+    case Game::States::Home:
+      // Play, or decline the bonus offer, which starts the level the same way.
+      if (tap("bPlay") || tap("bNo")) wait_ = kReadMenuFrames;
+      break;
+    case Game::States::Playing:
+      if (!playing_) {
+        playing_ = true;
+        playStart_ = world.time().time();
+        jutsu_ = 0;
+        const DataManager* data = QXBehaviour::dataManager();
+        level_ = data != nullptr ? data->GetLevel() : 0;
+      }
+      playLevel();
+      break;
+    case Game::States::Win:
+    case Game::States::Lose:
+      afterLevel(world);
+      break;
+    case Game::States::None:
+      break;
+  }
+}
+
+void Autoplayer::afterLevel(engine::World& world) {
+  const Game* game = QXBehaviour::game();
+  if (playing_) {
+    endLevel(world, game->state() == Game::States::Win ? Result::Won : Result::Lost);
+    wait_ = kReadMenuFrames;
+    return;
+  }
+  if (mode_ == Mode::OneLevel) return;
+  if (tap("bNext") || tap("bRetry")) wait_ = kReadMenuFrames;
+}
+
+void Autoplayer::endLevel(engine::World& world, Result result) {
+  playing_ = false;
+  const DataManager* data = QXBehaviour::dataManager();
+  Level level;
+  level.level = level_;
+  level.result = result;
+  level.seconds = world.time().time() - playStart_;
+  level.jutsu = jutsu_;
+  level.coins = data != nullptr ? data->GetCoins() : 0;
+  levels_.push_back(level);
+  engine::Trace::event("autoplay_level")
+      .integer("level", level.level)
+      .str("result", result == Result::Won ? "won" : "lost")
+      .num("seconds", level.seconds)
+      .integer("jutsu", level.jutsu)
+      .integer("coins", level.coins);
+  if (mode_ == Mode::OneLevel) finished_ = true;
+}
+
+void Autoplayer::playLevel() {
+  const Player* player = QXBehaviour::player();
+  if (player == nullptr || player->Character() == nullptr) return;
+  // A jutsu is playing, a word is half typed, or the ninja is jumping: wait for it to finish.
+  if (player->skillInCooldown || !player->skillName.empty() || !player->isControllable()) return;
+  gatherThreats();
+  if (threats_.empty()) return;
+  aimAndCast(Choose(threats_, signsShown()));
+}
+
+void Autoplayer::gatherThreats() {
+  threats_.clear();
+  seen_.clear();
+  const Game* game = QXBehaviour::game();
+  const Map* map = game != nullptr ? game->map() : nullptr;
+  const Step* step = map != nullptr ? map->runningStep() : nullptr;
+  const Player* player = QXBehaviour::player();
+  if (step == nullptr || player == nullptr) return;
+  const engine::Transform& ninja = player->Character()->transform();
+  const glm::vec3 eye = ninja.position();
+  const glm::vec3 facing = ninja.forward();
+  std::vector<Hostage*> hostages;
+  step->gameObject().getComponentsInChildren<Hostage>(hostages);
+  const double now = world_.time().time();
+  std::erase_if(shotAt_,
+                [now](const auto& shot) { return shot.first.get() == nullptr || shot.second < now; });
+  std::vector<std::pair<Threat, Enemy*>> sighted;
+  for (Enemy* enemy : step->GetEnemies()) {
+    if (!enemy->isAlive || enemy->isCharmed) continue;
+    const glm::vec3 towards = enemy->transform().position() - eye;
+    Threat threat;
+    threat.distance = glm::length(glm::vec2(towards.x, towards.z));
+    threat.bearing = Bearing(facing, towards);
+    threat.armoured = enemy->isArmor;
+    threat.paralysed = showsParalysis(*enemy);
+    threat.shotAt = std::any_of(shotAt_.begin(), shotAt_.end(),
+                                [enemy](const auto& shot) { return shot.first.get() == enemy; });
+    for (const Hostage* hostage : hostages) {
+      const glm::vec3 toHostage = hostage->transform().position() - eye;
+      const float hostageDistance = glm::length(glm::vec2(toHostage.x, toHostage.z));
+      if (hostageDistance < threat.distance + 1.0f && std::abs(Bearing(towards, toHostage)) < kHostageCone)
+        threat.behindHostage = true;
+    }
+    sighted.emplace_back(threat, enemy);
+  }
+  std::sort(sighted.begin(), sighted.end(),
+            [](const auto& a, const auto& b) { return a.first.distance < b.first.distance; });
+  for (const auto& [threat, enemy] : sighted) {
+    threats_.push_back(threat);
+    seen_.push_back(enemy);
+  }
+}
+
+std::string Autoplayer::signsShown() const {
+  std::string signs;
+  for (const char* letter : {"A", "B", "C", "D"}) {
+    const std::string name = std::string("Sign") + letter;
+    if (onScreen(name)) signs += letter;
+  }
+  return signs;
+}
+
+void Autoplayer::aimAndCast(const Decision& decision) {
+  if (decision.jutsu == nullptr) return;
+  if (decision.target >= 0) {
+    const float bearing = threats_[static_cast<std::size_t>(decision.target)].bearing;
+    if (std::abs(bearing) > kAimTolerance) {
+      // The view turns DRAG_SPEED degrees per reference-height pixel of finger travel.
+      const float width = static_cast<float>(engine::Screen::width());
+      const float height = static_cast<float>(engine::Screen::height());
+      const float pixels = bearing * QXBehaviour::ScreenScaleH() / Player::DRAG_SPEED;
+      const float travel = std::clamp(pixels, -0.8f * width, 0.8f * width);
+      const glm::vec2 from{0.5f * width - 0.5f * travel, 0.35f * height};
+      drag(from, from + glm::vec2(travel, 0.0f), kDragFrames);
+      return;
+    }
+  }
+  engine::Trace::event("autoplay_cast")
+      .str("word", decision.jutsu->signs)
+      .str("skill", decision.jutsu->skillName)
+      .integer("threats", static_cast<std::int64_t>(threats_.size()));
+  ++jutsu_;
+  if (decision.target >= 0)
+    shotAt_.emplace_back(seen_[static_cast<std::size_t>(decision.target)],
+                         world_.time().time() + kShotPatience);
+  for (const char letter : decision.jutsu->signs) {
+    const std::string name = std::string("Sign") + letter;
+    touches_.emplace_back([this, name] { tap(name); });
+    for (int i = 1; i < kTapGap; ++i) touches_.emplace_back();
+  }
+}
+
+void Autoplayer::drag(glm::vec2 from, glm::vec2 to, int frames) {
+  touches_.emplace_back([this, from] { input_.pointerDown(from); });
+  for (int i = 1; i <= frames; ++i) {
+    const glm::vec2 point = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+    touches_.emplace_back([this, point] { input_.pointerMove(point); });
+  }
+  touches_.emplace_back([this, to] { input_.pointerUp(to); });
+  for (int i = 0; i < kSettleFrames; ++i) touches_.emplace_back();
+}
+
+bool Autoplayer::onScreen(std::string_view name) const {
+  return locator_ && locator_(name).has_value();
+}
+
+bool Autoplayer::tap(std::string_view name) {
+  const std::optional<glm::vec2> centre = locator_ ? locator_(name) : std::nullopt;
+  if (!centre) return false;
+  engine::Trace::event("autoplay_tap").str("name", name).num("x", centre->x).num("y", centre->y);
+  input_.pointerDown(*centre);
+  input_.pointerUp(*centre);
+  return true;
+}
+
+}  // namespace Quorvex

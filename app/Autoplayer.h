@@ -1,0 +1,123 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Input;
+class World;
+}  // namespace engine
+
+namespace Quorvex {
+
+class Enemy;
+
+// A headless player. Every frame it looks at what a person would see (the menus on screen, the
+// enemies of the running step with their kind, distance and state, the hostages, the sign
+// buttons shown and whether they are ready) and answers with the same taps and drags a finger
+// would make: by UI element name through the locator, or on window points. It never calls game
+// operations. It closes advertisements, presses Play, casts the jutsu it judges best for the
+// closest threat, waits for each jutsu to end, and after a level either stops (one level per
+// run) or presses Next / Retry and plays on.
+class Autoplayer final : public engine::FrameSystem {
+ public:
+  // The window-pixel centre of the named UI element, or none when it is not on screen.
+  using Locator = std::function<std::optional<glm::vec2>(std::string_view name)>;
+
+  enum class Result { Playing, Won, Lost };
+
+  struct Level {
+    int level = 0;  // the stored level it was played at
+    Result result = Result::Playing;
+    double seconds = 0.0;  // from Play to the win or the loss, in game time
+    int jutsu = 0;         // words cast that the combo table knows
+    int coins = 0;         // the stored coins when it ended
+  };
+
+  // A word the autoplayer casts and why: what it is good for, so the choice reads as a rule.
+  struct Jutsu {
+    std::string_view signs;
+    std::string_view skillName;
+    bool piercesArmour;  // breaks through armour in one hit
+    bool area;           // acts on every enemy of the step at once, no aim needed
+  };
+
+  // Plays one level and then stops, or plays on from level to level.
+  enum class Mode { OneLevel, PlayOn };
+
+  Autoplayer(engine::World& world, engine::Input& input, Locator locator, Mode mode);
+  ~Autoplayer() override;
+  Autoplayer(const Autoplayer&) = delete;
+  Autoplayer& operator=(const Autoplayer&) = delete;
+
+  void tick(engine::World& world, engine::FramePhase phase) override;
+
+  // One level played to its end and nothing more to do (OneLevel mode).
+  bool finished() const { return finished_; }
+  const std::vector<Level>& levels() const { return levels_; }
+
+  // What a person sees of one enemy: enough to choose a jutsu for it.
+  struct Threat {
+    float distance = 0.0f;
+    float bearing = 0.0f;  // degrees the view turns to face it (see Bearing)
+    bool armoured = false;
+    bool paralysed = false;
+    bool behindHostage = false;  // a hostage stands in the line of fire, nearer than the enemy
+    bool shotAt = false;         // a jutsu cast at it is still on its way
+  };
+  struct Decision {
+    const Jutsu* jutsu = nullptr;  // none: nothing sensible to cast now
+    int target = -1;               // the threat to aim at; -1 for an area jutsu
+  };
+  // The jutsu for the threats in sight (sorted closest first) with the signs shown: an area
+  // jutsu when two or more threats still walk, else a single-target one at the closest walking
+  // threat (the closest at all once every one is held), one that pierces armour when the target
+  // wears it and the signs allow it, never at a threat a hostage shields nor at one already
+  // shot at.
+  static Decision Choose(const std::vector<Threat>& threats, std::string_view signsShown);
+  // Degrees from the direction `facing` to `towards` on the ground plane, in the sense in which
+  // the view's yaw grows (-180 to 180).
+  static float Bearing(const glm::vec3& facing, const glm::vec3& towards);
+
+ private:
+  using Touch = std::function<void()>;
+
+  void playLevel();
+  void afterLevel(engine::World& world);
+  void aimAndCast(const Decision& decision);
+  bool tap(std::string_view name);
+  void drag(glm::vec2 from, glm::vec2 to, int frames);
+  void endLevel(engine::World& world, Result result);
+  void gatherThreats();
+  std::string signsShown() const;
+  bool onScreen(std::string_view name) const;
+
+  engine::World& world_;
+  engine::Input& input_;
+  Locator locator_;
+  Mode mode_;
+  // What the finger still has to do, one entry per frame (a drag's moves, a word's taps).
+  std::deque<Touch> touches_;
+  std::vector<Level> levels_;
+  bool playing_ = false;
+  bool finished_ = false;
+  double playStart_ = 0.0;
+  int jutsu_ = 0;
+  int level_ = 0;  // the stored level when Play was pressed
+  int wait_ = 0;   // frames to let the game answer the last touch before looking again
+  std::vector<Threat> threats_;
+  std::vector<Enemy*> seen_;  // the enemy of each threat
+  // Enemies a single-target jutsu was cast at, and until when to wait for it to land.
+  std::vector<std::pair<engine::Ref<Enemy>, double>> shotAt_;
+};
+
+}  // namespace Quorvex
