@@ -132,7 +132,7 @@ TEST_F(SettingsPanelTest, LanguageButtonCyclesThroughEveryTableAndBack) {
   };
   const Step steps[] = {{"ES", "Español", "Ajustes"},
                         {"FR", "Français", "Réglages"},
-                        {"DE", "Deutsch", "Einstellungen"},
+                        {"DE", "Deutsch", "Optionen"},
                         {"EN", "English", "Settings"}};
   open();
   for (const Step& step : steps) {
