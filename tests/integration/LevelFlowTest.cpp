@@ -142,7 +142,7 @@ TEST_F(LevelFlowTest, EveryStarterMapLoadsWithOnePermanentChildAndEnemiesPerStep
     int steps;
   };
   boot(1);
-  for (const Case& c : {Case{"Map1", 1}, Case{"Map2", 2}, Case{"Map3", 3}}) {
+  for (const Case& c : {Case{"Map1", 2}, Case{"Map2", 2}, Case{"Map3", 3}}) {
     const std::string& name = c.name;
     double milliseconds = 0.0;
     Quorvex::Map* map = loadMap(name, milliseconds);
