@@ -103,7 +103,6 @@ TEST_F(LocalisedLabelsTest, EveryLabelFitsInEveryLanguage) {
 TEST_F(LocalisedLabelsTest, TheLanguageButtonRelabelsEveryScreenAtOnce) {
   boot(1);
   I18nManager& i18n = *Quorvex::Plumory::QXManager::instance->i18nManager();
-  Quorvex::Plumory::SettingManager& settings = *Quorvex::Plumory::QXManager::instance->settingManager();
   click(game->menuHome->bSetting.get());
   frame();
   const std::vector<I18nText*> all = labels();
