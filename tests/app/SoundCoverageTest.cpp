@@ -38,7 +38,10 @@ TEST_P(MissingClipTest, IsReportedWithTheFileAndTheSoundAndFailsTheRun) {
   EXPECT_THAT(err.str(), HasSubstr(GetParam().fault));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, MissingClipTest, ::testing::ValuesIn(kMissingClips));
+INSTANTIATE_TEST_SUITE_P(Clips, MissingClipTest, ::testing::ValuesIn(kMissingClips),
+                         [](const ::testing::TestParamInfo<MissingClip>& clip) {
+                           return std::string(clip.param.sound);
+                         });
 
 class SoundCoverageTest : public QuorvexTest::BootFixture {};
 

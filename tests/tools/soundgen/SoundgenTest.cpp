@@ -115,4 +115,18 @@ TEST(SynthesizerTest, TremoloAndVibratoMoveOnlyWhatTheyModulate) {
   EXPECT_NEAR(vibrato.rmsDb, steady.rmsDb, 0.3);
 }
 
+// The game's effects are short cues, never clicks and never silent; only stings may run longer.
+TEST(GameRecipesTest, EverySoundIsAShortAudibleCue) {
+  std::vector<std::string> errors;
+  const soundgen::RecipeBook book = soundgen::RecipeBook::load(SOUNDGEN_GAME_RECIPES, errors);
+  ASSERT_THAT(errors, ::testing::IsEmpty());
+  const soundgen::Synthesizer synth(book);
+  for (const soundgen::SoundRecipe& sound : book.sounds) {
+    const soundgen::ClipStats stats = soundgen::ClipStats::of(synth.render(sound), book.sampleRate);
+    EXPECT_GE(stats.seconds, soundgen::RecipeBook::kShortestSound) << sound.name;
+    EXPECT_LE(stats.seconds, 1.5) << sound.name;
+    EXPECT_GT(stats.rmsDb, -30.0) << sound.name << " is barely audible";
+  }
+}
+
 }  // namespace
