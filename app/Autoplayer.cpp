@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -15,6 +16,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/QXBehaviour.h"
+#include "game/enemies/Archer.h"
+#include "game/enemies/Bomber.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
@@ -33,9 +36,18 @@ constexpr Autoplayer::Jutsu kParalysis{"ACB", "Paralysis", false, true};
 
 // Close enough to the target's bearing to shoot.
 constexpr float kAimTolerance = 2.5f;
-// A hostage this close to the line of fire (degrees) is in the way.
-constexpr float kHostageCone = 8.0f;
+// A hostage this close to the line of fire (metres, sideways) is in the way, unless the line has
+// gone into the ground before it gets there.
+constexpr float kHostageClearance = 1.2f;
+constexpr float kBelowFeet = 0.3f;
+// Jutsu leave from this offset of the shooting point (forward, up) and fly straight on.
+constexpr float kLaunchForward = 2.0f;
+constexpr float kLaunchUp = -1.0f;
+// Aim at this height above an enemy's feet.
+constexpr float kAimHeight = 0.8f;
 constexpr int kDragFrames = 8;
+// The share of the turn each drag makes before the autoplayer looks again.
+constexpr float kAimShare = 0.5f;
 // From the word to the hit a single-target jutsu takes at most this long.
 constexpr double kShotPatience = 2.5;
 // Frames between two taps of a word, and after a drag for the view to settle.
@@ -80,24 +92,29 @@ float Autoplayer::Bearing(const glm::vec3& facing, const glm::vec3& towards) {
 }
 
 Autoplayer::Decision Autoplayer::Choose(const std::vector<Threat>& threats, std::string_view signsShown) {
-  const auto walking =
-      std::count_if(threats.begin(), threats.end(), [](const Threat& t) { return !t.paralysed; });
+  const auto open = [](const Threat& t) { return !t.behindHostage && !t.shotAt; };
+  const auto at = [&](int target) -> Decision {
+    const bool armoured = threats[static_cast<std::size_t>(target)].armoured;
+    const Jutsu* jutsu = armoured && shows(signsShown, kBubble.signs) ? &kBubble : &kFireBall;
+    if (!shows(signsShown, jutsu->signs)) return {};
+    return {jutsu, target};
+  };
+  const int count = static_cast<int>(threats.size());
+  for (int i = 0; i < count; ++i) {
+    const Threat& threat = threats[static_cast<std::size_t>(i)];
+    if (threat.ranged && open(threat)) return at(i);
+  }
+  const auto walking = std::count_if(threats.begin(), threats.end(),
+                                     [](const Threat& t) { return !t.paralysed && !t.ranged; });
   if (walking >= 2 && shows(signsShown, kParalysis.signs)) return {&kParalysis, -1};
   int target = -1;
-  for (int i = 0; i < static_cast<int>(threats.size()); ++i) {
+  for (int i = 0; i < count; ++i) {
     const Threat& threat = threats[static_cast<std::size_t>(i)];
-    if (threat.behindHostage || threat.shotAt) continue;
-    if (!threat.paralysed) {
-      target = i;
-      break;
-    }
+    if (!open(threat)) continue;
+    if (!threat.paralysed) return at(i);
     if (target < 0) target = i;
   }
-  if (target < 0) return {};
-  const bool armoured = threats[static_cast<std::size_t>(target)].armoured;
-  const Jutsu* jutsu = armoured && shows(signsShown, kBubble.signs) ? &kBubble : &kFireBall;
-  if (!shows(signsShown, jutsu->signs)) return {};
-  return {jutsu, target};
+  return target >= 0 ? at(target) : Decision{};
 }
 
 void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
@@ -187,29 +204,42 @@ void Autoplayer::gatherThreats() {
   const Step* step = map != nullptr ? map->runningStep() : nullptr;
   const Player* player = QXBehaviour::player();
   if (step == nullptr || player == nullptr) return;
-  const engine::Transform& ninja = player->Character()->transform();
-  const glm::vec3 eye = ninja.position();
-  const glm::vec3 facing = ninja.forward();
+  const Character& character = *player->Character();
+  const glm::vec3 facing = character.transform().forward();
+  const engine::Transform* shooting = character.shootingPos.get();
+  const glm::vec3 hands = shooting != nullptr ? shooting->position() : character.transform().position();
+  const glm::vec3 origin = hands + kLaunchForward * facing + glm::vec3(0.0f, kLaunchUp, 0.0f);
+  const float pitchNow = -glm::degrees(std::asin(std::clamp(facing.y, -1.0f, 1.0f)));
   std::vector<Hostage*> hostages;
-  step->gameObject().getComponentsInChildren<Hostage>(hostages);
+  map->gameObject().getComponentsInChildren<Hostage>(hostages);
   const double now = world_.time().time();
   std::erase_if(shotAt_,
                 [now](const auto& shot) { return shot.first.get() == nullptr || shot.second < now; });
   std::vector<std::pair<Threat, Enemy*>> sighted;
   for (Enemy* enemy : step->GetEnemies()) {
     if (!enemy->isAlive || enemy->isCharmed) continue;
-    const glm::vec3 towards = enemy->transform().position() - eye;
+    const glm::vec3 feet = enemy->transform().position();
+    const glm::vec3 towards = feet - origin;
     Threat threat;
     threat.distance = glm::length(glm::vec2(towards.x, towards.z));
     threat.bearing = Bearing(facing, towards);
+    const float pitch =
+        std::clamp(glm::degrees(std::atan2(origin.y - (feet.y + kAimHeight), threat.distance)),
+                   Player::PITCH_FROM, Player::PITCH_TO);
+    threat.pitch = pitch - pitchNow;
     threat.armoured = enemy->isArmor;
     threat.paralysed = showsParalysis(*enemy);
+    threat.ranged = enemy->gameObject().getComponent<Archer>() != nullptr ||
+                    enemy->gameObject().getComponent<Bomber>() != nullptr;
     threat.shotAt = std::any_of(shotAt_.begin(), shotAt_.end(),
                                 [enemy](const auto& shot) { return shot.first.get() == enemy; });
     for (const Hostage* hostage : hostages) {
-      const glm::vec3 toHostage = hostage->transform().position() - eye;
-      const float hostageDistance = glm::length(glm::vec2(toHostage.x, toHostage.z));
-      if (hostageDistance < threat.distance + 1.0f && std::abs(Bearing(towards, toHostage)) < kHostageCone)
+      const glm::vec3 toHostage = hostage->transform().position() - origin;
+      const float reach = glm::length(glm::vec2(toHostage.x, toHostage.z));
+      const float aside = std::abs(Bearing(towards, toHostage));
+      if (aside >= 90.0f || reach * std::sin(glm::radians(aside)) >= kHostageClearance) continue;
+      const float lineHeight = -std::tan(glm::radians(pitch)) * reach;
+      if (reach < threat.distance + 1.0f || lineHeight > toHostage.y - kBelowFeet)
         threat.behindHostage = true;
     }
     sighted.emplace_back(threat, enemy);
@@ -234,15 +264,19 @@ std::string Autoplayer::signsShown() const {
 void Autoplayer::aimAndCast(const Decision& decision) {
   if (decision.jutsu == nullptr) return;
   if (decision.target >= 0) {
-    const float bearing = threats_[static_cast<std::size_t>(decision.target)].bearing;
-    if (std::abs(bearing) > kAimTolerance) {
-      // The view turns DRAG_SPEED degrees per reference-height pixel of finger travel.
-      const float width = static_cast<float>(engine::Screen::width());
-      const float height = static_cast<float>(engine::Screen::height());
-      const float pixels = bearing * QXBehaviour::ScreenScaleH() / Player::DRAG_SPEED;
-      const float travel = std::clamp(pixels, -0.8f * width, 0.8f * width);
-      const glm::vec2 from{0.5f * width - 0.5f * travel, 0.35f * height};
-      drag(from, from + glm::vec2(travel, 0.0f), kDragFrames);
+    const Threat& target = threats_[static_cast<std::size_t>(decision.target)];
+    if (std::abs(target.bearing) > kAimTolerance || std::abs(target.pitch) > kAimTolerance) {
+      // The view turns DRAG_SPEED degrees per reference-height pixel of finger travel; a finger
+      // moving right turns it right, one moving down tilts it down. Like a person, it moves part
+      // of the way and looks again, which settles on the target whatever the view's exact speed.
+      const glm::vec2 screen{static_cast<float>(engine::Screen::width()),
+                             static_cast<float>(engine::Screen::height())};
+      const glm::vec2 pixels = kAimShare * glm::vec2(target.bearing, target.pitch) *
+                               QXBehaviour::ScreenScaleH() / Player::DRAG_SPEED;
+      const glm::vec2 travel = glm::clamp(pixels, -0.4f * screen, 0.4f * screen);
+      const glm::vec2 from = glm::vec2(0.5f, 0.4f) * screen - 0.5f * travel;
+      engine::Trace::event("autoplay_aim").num("bearing", target.bearing).num("pitch", target.pitch);
+      drag(from, from + travel, kDragFrames);
       return;
     }
   }

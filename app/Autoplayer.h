@@ -69,20 +69,23 @@ class Autoplayer final : public engine::FrameSystem {
   struct Threat {
     float distance = 0.0f;
     float bearing = 0.0f;  // degrees the view turns to face it (see Bearing)
+    float pitch = 0.0f;    // degrees the view tilts down (negative: up) to aim at its body
     bool armoured = false;
     bool paralysed = false;
     bool behindHostage = false;  // a hostage stands in the line of fire, nearer than the enemy
     bool shotAt = false;         // a jutsu cast at it is still on its way
+    bool ranged = false;         // shoots arrows or throws bombs from where it stands
   };
   struct Decision {
     const Jutsu* jutsu = nullptr;  // none: nothing sensible to cast now
     int target = -1;               // the threat to aim at; -1 for an area jutsu
   };
-  // The jutsu for the threats in sight (sorted closest first) with the signs shown: an area
-  // jutsu when two or more threats still walk, else a single-target one at the closest walking
-  // threat (the closest at all once every one is held), one that pierces armour when the target
-  // wears it and the signs allow it, never at a threat a hostage shields nor at one already
-  // shot at.
+  // The jutsu for the threats in sight (sorted closest first) with the signs shown: a
+  // single-target one at the closest archer or bomber first (they hit from afar, held or not),
+  // then an area jutsu when two or more threats still walk, else a single-target one at the
+  // closest walking threat (the closest at all once every one is held); one that pierces armour
+  // when the target wears it and the signs allow it; never at a threat a hostage shields nor at
+  // one already shot at.
   static Decision Choose(const std::vector<Threat>& threats, std::string_view signsShown);
   // Degrees from the direction `facing` to `towards` on the ground plane, in the sense in which
   // the view's yaw grows (-180 to 180).
