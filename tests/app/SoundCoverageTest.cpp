@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ constexpr MissingClip kMissingClips[] = {
      "Animations/Clips/NinjaHydrocanon.json: /events/0/operation: \"PlaySplash\" plays the sound \"Splash\", "
      "which has no clip Sounds/Effects/Splash.wav"},
 };
+
+void PrintTo(const MissingClip& clip, std::ostream* out) {
+  *out << clip.sound;
+}
 
 class MissingClipTest : public QuorvexTest::BootFixture, public ::testing::WithParamInterface<MissingClip> {};
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct BadRecipe {
   const char* fault;
 };
 
+void PrintTo(const BadRecipe& recipe, std::ostream* out) {
+  *out << recipe.layer;
+}
+
 class BadRecipeTest : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(BadRecipeTest, IsReportedAtItsPath) {
@@ -71,6 +76,10 @@ struct Brightness {
   double lowestHz;
   double highestHz;
 };
+
+void PrintTo(const Brightness& brightness, std::ostream* out) {
+  *out << brightness.layer;
+}
 
 class BrightnessTest : public ::testing::TestWithParam<Brightness> {};
 
