@@ -104,9 +104,13 @@ Autoplayer::Decision Autoplayer::Choose(const std::vector<Threat>& threats, std:
     const Threat& threat = threats[static_cast<std::size_t>(i)];
     if (threat.ranged && open(threat)) return at(i);
   }
-  const auto walking = std::count_if(threats.begin(), threats.end(),
-                                     [](const Threat& t) { return !t.paralysed && !t.ranged; });
-  if (walking >= 2 && shows(signsShown, kParalysis.signs)) return {&kParalysis, -1};
+  const bool pierces = shows(signsShown, kBubble.signs);
+  const auto walks = [](const Threat& t) { return !t.paralysed && !t.ranged; };
+  const auto walking = std::count_if(threats.begin(), threats.end(), walks);
+  const bool tough = std::any_of(threats.begin(), threats.end(), [&](const Threat& t) {
+    return walks(t) && (t.belly || (t.armoured && !pierces));
+  });
+  if ((walking >= 2 || tough) && shows(signsShown, kParalysis.signs)) return {&kParalysis, -1};
   int target = -1;
   for (int i = 0; i < count; ++i) {
     const Threat& threat = threats[static_cast<std::size_t>(i)];
@@ -228,6 +232,7 @@ void Autoplayer::gatherThreats() {
                    Player::PITCH_FROM, Player::PITCH_TO);
     threat.pitch = pitch - pitchNow;
     threat.armoured = enemy->isArmor;
+    threat.belly = enemy->isSumo && enemy->sumoLife > 0;
     threat.paralysed = showsParalysis(*enemy);
     threat.ranged = enemy->gameObject().getComponent<Archer>() != nullptr ||
                     enemy->gameObject().getComponent<Bomber>() != nullptr;

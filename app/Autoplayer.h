@@ -71,6 +71,7 @@ class Autoplayer final : public engine::FrameSystem {
     float bearing = 0.0f;  // degrees the view turns to face it (see Bearing)
     float pitch = 0.0f;    // degrees the view tilts down (negative: up) to aim at its body
     bool armoured = false;
+    bool belly = false;  // a sumo whose belly still takes the hits
     bool paralysed = false;
     bool behindHostage = false;  // a hostage stands in the line of fire, nearer than the enemy
     bool shotAt = false;         // a jutsu cast at it is still on its way
@@ -82,7 +83,8 @@ class Autoplayer final : public engine::FrameSystem {
   };
   // The jutsu for the threats in sight (sorted closest first) with the signs shown: a
   // single-target one at the closest archer or bomber first (they hit from afar, held or not),
-  // then an area jutsu when two or more threats still walk, else a single-target one at the
+  // then an area jutsu when two or more threats still walk or one that walks needs several hits
+  // (a sumo's belly, armour the signs cannot pierce), else a single-target one at the
   // closest walking threat (the closest at all once every one is held); one that pierces armour
   // when the target wears it and the signs allow it; never at a threat a hostage shields nor at
   // one already shot at.

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,14 +15,21 @@
 
 namespace {
 
-// Longer than this on one map and a person would call the play poor, won or not.
-constexpr double kReasonableSeconds = 60.0;
+// A person clears a step (its enemies, and the jump to the next) within this time; longer on a
+// map and the play would look poor, won or not.
+constexpr double kReasonableSecondsPerStep = 20.0;
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+// The steps of map `index` (from 1) of the content's map list.
+int stepsOfMap(const std::filesystem::path& content, int index) {
+  std::ifstream listFile(content / "Maps/Maps.json");
+  const nlohmann::json list = nlohmann::json::parse(listFile);
+  std::ifstream mapFile(
+      content / list["references"][static_cast<std::size_t>(index - 1)]["reference"].get<std::string>());
+  const nlohmann::json map = nlohmann::json::parse(mapFile);
+  for (const nlohmann::json& child : map["root"]["children"]) {
+    if (child.value("name", "") == "Steps") return static_cast<int>(child["children"].size());
+  }
+  return 0;
 }
 
 class AutoplayTest : public QuorvexTest::BootFixture {
@@ -34,24 +43,33 @@ class AutoplayTest : public QuorvexTest::BootFixture {
   }
 };
 
-TEST_F(AutoplayTest, WinsEveryMapOfTheListInAReasonableTime) {
-  const int maps = Quorvex::AutoplaySession::MapCount(options.contentDir);
-  ASSERT_GT(maps, 0) << "the map list cannot be read";
-  playLevels(1, maps);
+// One case per map of the list, so the maps play side by side.
+class AutoplayMapTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayMapTest, IsWonWithJutsuInAReasonableTime) {
+  const int map = GetParam();
+  playLevels(map, map);
   EXPECT_EQ(run(), 0) << out.str() << err.str();
   std::cout << out.str();
-  const std::vector<std::string> lines = linesOf(out.str());
-  ASSERT_EQ(static_cast<int>(lines.size()), maps) << out.str();
-  const std::regex won(R"(Map(\d+): won in ([0-9.]+) s, (\d+) jutsu, (\d+) coins)");
-  for (int map = 1; map <= maps; ++map) {
-    const std::string& line = lines[static_cast<std::size_t>(map - 1)];
-    SCOPED_TRACE(line);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, won));
-    EXPECT_EQ(std::stoi(match[1]), map);
-    EXPECT_LT(std::stod(match[2]), kReasonableSeconds);
-    EXPECT_GT(std::stoi(match[3]), 0) << "won by fighting, with jutsu";
-  }
+  const std::regex won(R"(Map(\d+): won in ([0-9.]+) s, (\d+) jutsu, (\d+) coins\n)");
+  std::smatch match;
+  const std::string line = out.str();
+  ASSERT_TRUE(std::regex_match(line, match, won)) << line;
+  EXPECT_EQ(std::stoi(match[1]), map);
+  const int steps = stepsOfMap(options.contentDir, map);
+  ASSERT_GT(steps, 0);
+  EXPECT_LT(std::stod(match[2]), kReasonableSecondsPerStep * steps) << steps << " steps";
+  EXPECT_GT(std::stoi(match[3]), 0) << "won by fighting, with jutsu";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryListedMap, AutoplayMapTest,
+    ::testing::Range(
+        1, Quorvex::AutoplaySession::MapCount(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content") + 1),
+    [](const ::testing::TestParamInfo<int>& map) { return "Map" + std::to_string(map.param); });
+
+TEST_F(AutoplayTest, TheMapListIsRead) {
+  EXPECT_GT(Quorvex::AutoplaySession::MapCount(options.contentDir), 0);
 }
 
 TEST_F(AutoplayTest, TwoRunsPrintTheSameLines) {
