@@ -19,6 +19,8 @@
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/ui/MenuHome.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
 
@@ -75,8 +77,8 @@ std::string ProjectileLine(const std::string& name) {
   return R"("ev":"projectile","name":")" + name + "\"";
 }
 
-// The real game scene on map 1, playing, with a wall on the enemy layer 12 m in front of the
-// ninja for the aim ray and the projectiles to meet.
+// The real game scene on map 1, playing on its first step, with a wall on the enemy layer 12 m in
+// front of the ninja for the aim ray and the projectiles to meet.
 class JutsuTest : public QuorvexTest::SceneFixture {
  protected:
   void SetUp() override {
@@ -84,6 +86,11 @@ class JutsuTest : public QuorvexTest::SceneFixture {
     boot(1);
     click(game->menuHome->bPlay.get());
     ASSERT_EQ(game->state(), Quorvex::Game::States::Playing);
+    // A step ends once only its landing is left: this keeps the ninja on the first step, facing
+    // the target, when the jutsus have cleared the map's own enemies.
+    ASSERT_NE(game->map(), nullptr);
+    ASSERT_NE(game->map()->runningStep(), nullptr);
+    world.createGameObject("Hold", &game->map()->runningStep()->transform());
     engine::GameObject& target = world.createGameObject("Target");
     target.setLayer(kEnemyLayer);
     target.transform().setPosition({0.0f, 1.5f, 12.5f});
