@@ -320,10 +320,12 @@ void Enemy::IsBubbled(engine::GameObject* bubble) {
     t->kill(bubbleTransform);
     t->moveTo(bubbleTransform, transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), kBubbleTime);
     engine::Ref<engine::Transform> held = &bubbleTransform;
+    // The enemy may be gone before its bubble has grown: it then has nothing to ride.
     t->scaleTo(bubbleTransform, kBubbleScale, kBubbleTime)
         .ease(engine::Ease::InOutElastic)
-        .onComplete([this, held] {
-          if (engine::Transform* b = held.get()) transform().setParent(b);
+        .onComplete([rider = engine::Ref<Enemy>(this), held] {
+          engine::Transform* b = held.get();
+          if (Enemy* e = rider.get(); e != nullptr && b != nullptr) e->transform().setParent(b);
         });
   }
   InvokeCallback(BUBBLE_FRACTURE_DELAY, [this] { DieAndFracture(0.0f, SkillInfos::SkillType::None); });

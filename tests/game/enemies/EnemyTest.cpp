@@ -278,6 +278,22 @@ TEST_F(EnemyTest, ABubbledEnemyRidesTheBubbleAndFracturesThreeSecondsAfterTheHit
   EXPECT_TRUE(removed(held));
 }
 
+TEST_F(EnemyTest, AnEnemyGoneBeforeItsBubbleHasGrownLeavesTheBubbleAlone) {
+  Enemy& foe = enemy("Bubbled");
+  engine::Ref<Enemy> held = &foe;
+  engine::GameObject& bubble = world.createGameObject("Bubble");
+  bubble.addComponent<engine::Rigidbody>().setUseGravity(false);
+  auto& collider = bubble.addComponent<engine::SphereCollider>();
+  collider.setIsTrigger(true);
+  frame();
+  foe.Damage(Type::Bubble, &collider);
+  world.destroy(foe.gameObject());
+  run(0.6f);
+  EXPECT_TRUE(removed(held));
+  EXPECT_NEAR(bubble.transform().localScale().x, 2.5f, 1e-4f);
+  EXPECT_EQ(bubble.transform().childCount(), 0U);
+}
+
 TEST_F(EnemyTest, TheCharmGrowsAndSpeedsTheEnemyByItsUpgradeLevel) {
   struct Case {
     int level;
