@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -36,9 +37,17 @@ class RenderRegistry {
   }
 
  private:
+  // Room for a busy stage (a map's scenery, its enemies and every pooled fragment shown at once),
+  // so that switching pooled objects on does not grow a list in play.
+  static constexpr std::size_t kReserved = 4096;
+
   template <class T>
   static std::vector<T*>& list() {
-    static std::vector<T*> items;
+    static std::vector<T*> items = [] {
+      std::vector<T*> reserved;
+      reserved.reserve(kReserved);
+      return reserved;
+    }();
     return items;
   }
 };
