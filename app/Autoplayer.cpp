@@ -38,13 +38,13 @@ constexpr Autoplayer::Jutsu kParalysis{"ACB", "Paralysis", false, true};
 constexpr float kAimTolerance = 2.5f;
 // A hostage this close to the line of fire (metres, sideways) is in the way, unless the line has
 // gone into the ground before it gets there.
-constexpr float kHostageClearance = 1.2f;
+constexpr float kHostageClearance = 2.0f;
 constexpr float kBelowFeet = 0.3f;
 // Jutsu leave from this offset of the shooting point (forward, up) and fly straight on.
 constexpr float kLaunchForward = 2.0f;
 constexpr float kLaunchUp = -1.0f;
-// Aim at this height above an enemy's feet.
-constexpr float kAimHeight = 0.8f;
+// Aim at these heights above an enemy's feet: its body, else its knees.
+constexpr std::array<float, 2> kAimHeights{0.8f, 0.3f};
 constexpr int kDragFrames = 8;
 // The share of the turn each drag makes before the autoplayer looks again.
 constexpr float kAimShare = 0.5f;
@@ -71,6 +71,23 @@ bool showsParalysis(const Enemy& enemy) {
 
 float yawOf(const glm::vec3& direction) {
   return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+// Whether a jutsu leaving `origin` towards `towards` (on the ground plane) tilted down by `pitch`
+// degrees passes a hostage: one nearer than the target, or one further on that the line reaches
+// before it has gone into the ground.
+bool HostageInLine(const glm::vec3& origin, const glm::vec3& towards, float pitch,
+                   const std::vector<Hostage*>& hostages) {
+  const float distance = glm::length(glm::vec2(towards.x, towards.z));
+  for (const Hostage* hostage : hostages) {
+    const glm::vec3 toHostage = hostage->transform().position() - origin;
+    const float reach = glm::length(glm::vec2(toHostage.x, toHostage.z));
+    const float aside = std::abs(Autoplayer::Bearing(towards, toHostage));
+    if (aside >= 90.0f || reach * std::sin(glm::radians(aside)) >= kHostageClearance) continue;
+    const float lineHeight = -std::tan(glm::radians(pitch)) * reach;
+    if (reach < distance + 1.0f || lineHeight > toHostage.y - kBelowFeet) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -227,10 +244,16 @@ void Autoplayer::gatherThreats() {
     Threat threat;
     threat.distance = glm::length(glm::vec2(towards.x, towards.z));
     threat.bearing = Bearing(facing, towards);
-    const float pitch =
-        std::clamp(glm::degrees(std::atan2(origin.y - (feet.y + kAimHeight), threat.distance)),
-                   Player::PITCH_FROM, Player::PITCH_TO);
-    threat.pitch = pitch - pitchNow;
+    // Aim at the body, or at the knees when that sends the line into the ground before a
+    // hostage further on.
+    threat.behindHostage = true;
+    for (std::size_t i = 0; i < kAimHeights.size() && threat.behindHostage; ++i) {
+      const float pitch =
+          std::clamp(glm::degrees(std::atan2(origin.y - (feet.y + kAimHeights[i]), threat.distance)),
+                     Player::PITCH_FROM, Player::PITCH_TO);
+      threat.behindHostage = HostageInLine(origin, towards, pitch, hostages);
+      if (i == 0 || !threat.behindHostage) threat.pitch = pitch - pitchNow;
+    }
     threat.armoured = enemy->isArmor;
     threat.belly = enemy->isSumo && enemy->sumoLife > 0;
     threat.paralysed = showsParalysis(*enemy);
@@ -238,15 +261,6 @@ void Autoplayer::gatherThreats() {
                     enemy->gameObject().getComponent<Bomber>() != nullptr;
     threat.shotAt = std::any_of(shotAt_.begin(), shotAt_.end(),
                                 [enemy](const auto& shot) { return shot.first.get() == enemy; });
-    for (const Hostage* hostage : hostages) {
-      const glm::vec3 toHostage = hostage->transform().position() - origin;
-      const float reach = glm::length(glm::vec2(toHostage.x, toHostage.z));
-      const float aside = std::abs(Bearing(towards, toHostage));
-      if (aside >= 90.0f || reach * std::sin(glm::radians(aside)) >= kHostageClearance) continue;
-      const float lineHeight = -std::tan(glm::radians(pitch)) * reach;
-      if (reach < threat.distance + 1.0f || lineHeight > toHostage.y - kBelowFeet)
-        threat.behindHostage = true;
-    }
     sighted.emplace_back(threat, enemy);
   }
   std::sort(sighted.begin(), sighted.end(),
