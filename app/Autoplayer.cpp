@@ -50,6 +50,8 @@ constexpr int kDragFrames = 8;
 constexpr float kAimShare = 0.5f;
 // From the word to the hit a single-target jutsu takes at most this long.
 constexpr double kShotPatience = 2.5;
+// Walkers nearer than this are held before an archer or bomber is shot.
+constexpr float kNearWalker = 11.0f;
 // Frames between two taps of a word, and after a drag for the view to settle.
 constexpr int kTapGap = 3;
 constexpr int kSettleFrames = 2;
@@ -116,18 +118,21 @@ Autoplayer::Decision Autoplayer::Choose(const std::vector<Threat>& threats, std:
     if (!shows(signsShown, jutsu->signs)) return {};
     return {jutsu, target};
   };
-  const int count = static_cast<int>(threats.size());
-  for (int i = 0; i < count; ++i) {
-    const Threat& threat = threats[static_cast<std::size_t>(i)];
-    if (threat.ranged && open(threat)) return at(i);
-  }
   const bool pierces = shows(signsShown, kBubble.signs);
   const auto walks = [](const Threat& t) { return !t.paralysed && !t.ranged; };
   const auto walking = std::count_if(threats.begin(), threats.end(), walks);
   const bool tough = std::any_of(threats.begin(), threats.end(), [&](const Threat& t) {
     return walks(t) && (t.belly || (t.armoured && !pierces));
   });
-  if ((walking >= 2 || tough) && shows(signsShown, kParalysis.signs)) return {&kParalysis, -1};
+  const bool hold = (walking >= 2 || tough) && shows(signsShown, kParalysis.signs);
+  const bool near = std::any_of(threats.begin(), threats.end(),
+                                [&](const Threat& t) { return walks(t) && t.distance < kNearWalker; });
+  const int count = static_cast<int>(threats.size());
+  for (int i = 0; i < count && !(hold && near); ++i) {
+    const Threat& threat = threats[static_cast<std::size_t>(i)];
+    if (threat.ranged && open(threat)) return at(i);
+  }
+  if (hold) return {&kParalysis, -1};
   int target = -1;
   for (int i = 0; i < count; ++i) {
     const Threat& threat = threats[static_cast<std::size_t>(i)];

@@ -82,8 +82,9 @@ class Autoplayer final : public engine::FrameSystem {
     int target = -1;               // the threat to aim at; -1 for an area jutsu
   };
   // The jutsu for the threats in sight (sorted closest first) with the signs shown: a
-  // single-target one at the closest archer or bomber first (they hit from afar, held or not),
-  // then an area jutsu when two or more threats still walk or one that walks needs several hits
+  // single-target one at the closest archer or bomber first (they hit from afar, held or not)
+  // unless walkers that must be held are already near; an area jutsu when two or more threats
+  // still walk or one that walks needs several hits
   // (a sumo's belly, armour the signs cannot pierce), else a single-target one at the
   // closest walking threat (the closest at all once every one is held); one that pierces armour
   // when the target wears it and the signs allow it; never at a threat a hostage shields nor at
