@@ -242,6 +242,7 @@ int Application::runHeadless(engine::World& world) {
     world.step(kFrameDelta);
     ++frames;
   }
+  if (autoplayer_ != nullptr) autoplayer_->stop(world);
   if (autoplayer_ != nullptr && autoplayMode_ == Autoplayer::Mode::PlayOn) {
     for (const Autoplayer::Level& level : autoplayer_->levels())
       out_ << AutoplaySession::Line("level " + std::to_string(level.level), level) << "\n";

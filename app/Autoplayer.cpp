@@ -193,6 +193,10 @@ void Autoplayer::afterLevel(engine::World& world) {
   if (tap("bNext") || tap("bRetry")) wait_ = kReadMenuFrames;
 }
 
+void Autoplayer::stop(engine::World& world) {
+  if (playing_) endLevel(world, Result::Playing);
+}
+
 void Autoplayer::endLevel(engine::World& world, Result result) {
   playing_ = false;
   const DataManager* data = QXBehaviour::dataManager();
@@ -205,7 +209,9 @@ void Autoplayer::endLevel(engine::World& world, Result result) {
   levels_.push_back(level);
   engine::Trace::event("autoplay_level")
       .integer("level", level.level)
-      .str("result", result == Result::Won ? "won" : "lost")
+      .str("result", result == Result::Won    ? "won"
+                     : result == Result::Lost ? "lost"
+                                              : "unfinished")
       .num("seconds", level.seconds)
       .integer("jutsu", level.jutsu)
       .integer("coins", level.coins);

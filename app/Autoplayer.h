@@ -33,7 +33,7 @@ class Autoplayer final : public engine::FrameSystem {
   // The window-pixel centre of the named UI element, or none when it is not on screen.
   using Locator = std::function<std::optional<glm::vec2>(std::string_view name)>;
 
-  enum class Result { Playing, Won, Lost };
+  enum class Result { Playing, Won, Lost };  // Playing: unfinished when the run stopped
 
   struct Level {
     int level = 0;  // the stored level it was played at
@@ -61,6 +61,8 @@ class Autoplayer final : public engine::FrameSystem {
 
   void tick(engine::World& world, engine::FramePhase phase) override;
 
+  // The run is over: a level still in play is reported as it stands, unfinished.
+  void stop(engine::World& world);
   // One level played to its end and nothing more to do (OneLevel mode).
   bool finished() const { return finished_; }
   const std::vector<Level>& levels() const { return levels_; }
