@@ -42,6 +42,11 @@ void AgentController::start() {
   if (!_speedChanged) ResetSpeed();
 }
 
+void AgentController::SetTemplateSpeed(float speed) {
+  if (engine::NavMeshAgent* agent = _navMeshAgent.get()) agent->setSpeed(speed);
+  _initialSpeed = speed;
+}
+
 engine::NavMeshAgent* AgentController::navMeshAgent() const {
   return _navMeshAgent.get();
 }

@@ -40,6 +40,9 @@ class AgentController : public QXBehaviour {
   engine::NavMeshAgent* navMeshAgent() const;
   // The speed ResetSpeed restores.
   float initialSpeed() const { return _initialSpeed; }
+  // Replaces the template's agent speed before the first frame (a map placing the enemy at a
+  // speed of its own): the agent walks at it, and at SPEED_FACTOR times it from the first frame.
+  void SetTemplateSpeed(float speed);
 
   // Agent speed := SPEED_FACTOR x `newSpeed`. With `includeAnimationSpeed`, the animation speed
   // becomes the new over the old agent speed, within [0, MAX_ANIMATION_SPEED]. A `duration` above

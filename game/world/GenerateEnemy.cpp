@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/enemies/AgentController.h"
 #include "game/enemies/Enemy.h"
 #include "game/world/TemplateSpawner.h"
 
@@ -18,14 +19,23 @@ void GenerateEnemy::reflect(engine::FieldVisitor& visitor) {
   visitor.field("hasArmor", hasArmor);
 }
 
+// The agent controller took the template's speed when the copy was made; it is told too, or the
+// first frame would put the template's speed back.
+void GenerateEnemy::setSpeed(engine::GameObject& spawned) const {
+  auto* agent = spawned.getComponentInChildren<engine::NavMeshAgent>(true);
+  if (agent == nullptr) return;
+  if (auto* controller = agent->gameObject().getComponent<AgentController>()) {
+    controller->SetTemplateSpeed(agentSpeed);
+  } else {
+    agent->setSpeed(agentSpeed);
+  }
+}
+
 void GenerateEnemy::awake() {
   QXBehaviour::awake();
   engine::GameObject* spawned = TemplateSpawner::SpawnInPlace(gameObject(), enemy);
   if (spawned == nullptr) return;
-  if (agentSpeed != kKeepSpeed) {
-    if (auto* agent = spawned->getComponentInChildren<engine::NavMeshAgent>(true))
-      agent->setSpeed(agentSpeed);
-  }
+  if (agentSpeed != kKeepSpeed) setSpeed(*spawned);
   if (Enemy* foe = spawned->getComponentInChildren<Enemy>(true)) foe->isArmor = hasArmor;
   transform().setParent(&spawned->transform());
   gameObject().setActive(false);

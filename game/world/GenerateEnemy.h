@@ -19,6 +19,9 @@ class GenerateEnemy : public QXBehaviour {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
+
+ private:
+  void setSpeed(engine::GameObject& spawned) const;
 };
 
 }  // namespace Quorvex

@@ -18,6 +18,7 @@
 #include "game/core/GameComponents.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/core/QXBootstrapper.h"
+#include "game/enemies/AgentController.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
@@ -290,6 +291,9 @@ TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
     const auto* agent = spawned.getComponent<engine::NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_FLOAT_EQ(agent->speed(), c.expectedSpeed);
+    frame();
+    EXPECT_FLOAT_EQ(agent->speed(), c.expectedSpeed * Quorvex::AgentController::SPEED_FACTOR)
+        << "from the first frame the agent walks faster than placed, not at the template's speed";
     EXPECT_EQ(spawned.transform().position(), glm::vec3(1.0f, 0.0f, 12.0f));
     EXPECT_EQ(spawned.transform().localScale(), glm::vec3(1.5f));
     EXPECT_EQ(spot.transform().parent(), &spawned.transform());
