@@ -18,10 +18,11 @@ namespace engine {
 namespace {
 
 // Every canvas alive in the process, in creation order; the UI walks these instead of the
-// whole scene each frame.
+// whole scene each frame. It outlives every static holder of canvases (the resource cache's
+// templates are destroyed at exit, after a plain static list would be).
 std::vector<Canvas*>& registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
+  static auto* canvases = new std::vector<Canvas*>();
+  return *canvases;
 }
 
 bool underAnotherCanvas(const Canvas& canvas) {
