@@ -26,12 +26,12 @@
 #include "game/world/BossDoorStep.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kFrame = 1.0f / 50.0f;
 constexpr int kFewestSteps = 2;
 constexpr int kMostSteps = 6;
 // Enemies stand this far from the ninja's landing when a step wakes.
@@ -54,31 +54,11 @@ std::vector<int> listedLevels() {
 
 // The game scene booted from the real content at one level, holding that level's map with the
 // navigation the game builds for it.
-class MapCatalogueTest : public ::testing::TestWithParam<int> {
+class MapCatalogueTest : public QuorvexTest::SceneFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    store.setInt(std::string(Quorvex::DataManager::LEVEL) + "1", GetParam());
-    engine::PreferenceStore::setCurrent(&store);
-    Quorvex::RegisterGameComponents();
-    engine::ContentRoot::set(content);
-    world.addSystem(engine::FramePhase::Tweens, tweens);
-    Quorvex::PhysicsLayers layers;
-    ASSERT_TRUE(layers.Load(content / Quorvex::PhysicsLayers::kFile).empty());
-    layers.Apply(physics);
-    ASSERT_TRUE(Quorvex::QXBootstrapper::ExecuteQXManager(world, content.string()).empty());
-    engine::TemplateLoader::Result scene = engine::TemplateLoader().loadFile(content / "Scenes/Game.json");
-    ASSERT_TRUE(scene.ok());
-    world.instantiate(*scene.value);
-    world.step(kFrame);
-    game = Quorvex::QXBehaviour::game();
-    ASSERT_NE(game, nullptr);
-    for (int frames = 0; game->map() == nullptr && frames < 100; ++frames) world.step(kFrame);
-  }
-  void TearDown() override {
-    world.quit();
-    world.removeSystem(tweens);
-    Quorvex::QXBehaviour::ClearRegistry();
-    engine::PreferenceStore::setCurrent(nullptr);
+    boot(GetParam());
+    waitForMap();
   }
 
   // What a step child is made of, when it is not the landing: it must leave the step once dealt
@@ -104,15 +84,6 @@ class MapCatalogueTest : public ::testing::TestWithParam<int> {
     EXPECT_LE(glm::distance(path.corners().back(), landing), kReach)
         << where << ": " << enemy.name() << " cannot walk up to the ninja";
   }
-
-  const fs::path content = kContent;
-  engine::MemoryPreferenceStore store;
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::NavMesh navigation{world};
-  engine::AssetLoader assets{world, {.threads = 1, .completeAfterFrames = 1}};
-  engine::TweenManager tweens;
-  Quorvex::Game* game = nullptr;
 };
 
 TEST_P(MapCatalogueTest, TheLevelsMapIsAFewClearableStepsOfEnemiesWhoCanReachTheNinja) {
