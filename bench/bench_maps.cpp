@@ -1,0 +1,234 @@
+// Each map of the map list loaded as a fresh launch of the game loads it, and each map played to
+// its end by the autoplayer, frame by frame.
+//   build/release/bench/bench_maps                               every map
+//   build/release/bench/bench_maps --benchmark_filter='Play.*map:19/'  one map's play
+// BM_LoadMap/N: ms_parse is reading and checking the map's file; ms_to_map the wall time from the
+// scene's first frame to the frame that holds the map (the loader's thread, the instantiation and
+// the navigation mesh, with the frames in between); ms_first_frame the scene's first frame (the
+// menus and the pools starting); ms_map_frame the frame that instantiates the map; objects the scene's objects once it is held.
+// BM_PlayMap/map:N/render:R: the frames of the autoplayer playing map N from the progress a player
+// has there, simulated only (R = 0) or also rendered offscreen at the window's size (R = 1; when no
+// GL context can be made it is simulated only and says rendered = 0): ms_median, ms_p95, ms_worst per frame, and won = 1 when the map was won.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AutoplaySession.h"
+#include "app/Autoplayer.h"
+#include "app/CommandLine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/assets/ContentRoot.h"
+#include "engine/assets/TemplateLoader.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/GestureService.h"
+#include "engine/input/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/DataManager.h"
+#include "game/core/Game.h"
+#include "game/core/GameComponents.h"
+#include "game/core/PhysicsLayers.h"
+#include "game/core/QXBehaviour.h"
+#include "game/core/QXBootstrapper.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMaxLoadFrames = 300;
+constexpr glm::ivec2 kWindowSize{576, 1248};
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::filesystem::path Content() {
+  return Quorvex::CommandLine().parse({}).options.contentDir;
+}
+
+// Prints each fault; true when there is none.
+bool Report(const std::vector<engine::ContentError>& faults) {
+  for (const engine::ContentError& fault : faults) std::fprintf(stderr, "%s\n", fault.toString().c_str());
+  return faults.empty();
+}
+
+// The game's world as a headless launch builds it, on an in-memory store holding the progress of
+// a player who has reached `level`.
+class Launch {
+ public:
+  // With `autoplay`, the autoplayer plays the stored level once.
+  Launch(int level, bool autoplay) {
+    engine::PreferenceStore::setCurrent(&store);
+    Quorvex::RegisterGameComponents();
+    engine::ContentRoot::set(Content());
+    const Quorvex::AutoplaySession::Progress progress = Quorvex::AutoplaySession::ProgressAt(level);
+    Quorvex::DataManager data;
+    data.SetLevel(level);
+    data.SetCoins(progress.coins);
+    data.SetSkillLevel("FireBall", progress.fireBall);
+    data.SetSkillLevel("Paralysis", progress.paralysis);
+    data.SetSkillLevel("BubbleBlast", progress.bubbleBlast);
+    world.addSystem(engine::FramePhase::Tweens, tweens);
+    world.addSystem(engine::FramePhase::Animation, animation);
+    if (autoplay) player.emplace(world, input, locator(), Quorvex::Autoplayer::Mode::OneLevel);
+    world.addSystem(engine::FramePhase::Input, input);
+    gestures.emplace(world, input);
+    world.addSystem(engine::FramePhase::Input, ui);
+    world.addSystem(engine::FramePhase::Render, ui);
+  }
+  ~Launch() {
+    world.quit();
+    world.removeSystem(ui);
+    gestures.reset();
+    player.reset();
+    world.removeSystem(input);
+    world.removeSystem(animation);
+    world.removeSystem(tweens);
+    Quorvex::QXBehaviour::ClearRegistry();
+    engine::PreferenceStore::setCurrent(nullptr);
+  }
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+
+  // The services and the game scene, not yet stepped; false when the content does not load.
+  bool boot() {
+    Quorvex::PhysicsLayers layers;
+    if (!Report(layers.Load(Content() / Quorvex::PhysicsLayers::kFile))) return false;
+    layers.Apply(physics);
+    if (!Report(Quorvex::QXBootstrapper::ExecuteQXManager(world, Content().string()))) return false;
+    engine::TemplateLoader::Result scene = engine::TemplateLoader().loadFile(Content() / "Scenes/Game.json");
+    if (!Report(scene.errors)) return false;
+    world.instantiate(*scene.value);
+    return true;
+  }
+
+  const Quorvex::Map* map() const {
+    const Quorvex::Game* game = Quorvex::QXBehaviour::game();
+    return game != nullptr ? game->map() : nullptr;
+  }
+
+  Quorvex::Autoplayer::Locator locator() {
+    return [this](std::string_view name) { return ui.screenCentreOf(world, name); };
+  }
+
+  engine::MemoryPreferenceStore store;
+  engine::World world{1};
+  engine::PhysicsWorld physics{world};
+  engine::NavMesh navigation{world};
+  engine::AssetLoader assets{world, {.threads = 1, .completeAfterFrames = 1}};
+  engine::TweenManager tweens;
+  engine::AnimationSystem animation;
+  engine::Input input;
+  engine::UiSystem ui;
+  std::optional<Quorvex::Autoplayer> player;
+  std::optional<engine::GestureService> gestures;
+};
+
+void BM_LoadMap(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const std::filesystem::path file = Content() / ("Maps/Map" + std::to_string(level) + ".json");
+  double parseMs = 0.0, toMapMs = 0.0, firstFrameMs = 0.0, mapFrameMs = 0.0, objects = 0.0;
+  for (auto _ : state) {
+    Launch launch(level, false);
+    if (!launch.boot()) {
+      state.SkipWithError("the content did not load");
+      return;
+    }
+    const auto parseStart = Clock::now();
+    const engine::TemplateLoader::Result map = engine::TemplateLoader().loadFile(file);
+    parseMs += Milliseconds(Clock::now() - parseStart);
+    if (!Report(map.errors)) {
+      state.SkipWithError("the map did not load");
+      return;
+    }
+    const auto start = Clock::now();
+    double firstFrame = -1.0, lastFrame = 0.0;
+    for (int frames = 0; launch.map() == nullptr && frames < kMaxLoadFrames; ++frames) {
+      const auto frameStart = Clock::now();
+      launch.world.step(kFrame);
+      lastFrame = Milliseconds(Clock::now() - frameStart);
+      if (firstFrame < 0.0) firstFrame = lastFrame;
+    }
+    if (launch.map() == nullptr) {
+      state.SkipWithError("the map was not loaded");
+      return;
+    }
+    toMapMs += Milliseconds(Clock::now() - start);
+    mapFrameMs += lastFrame;
+    firstFrameMs += firstFrame;
+    objects = static_cast<double>(launch.world.objectCount());
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["ms_parse"] = parseMs / runs;
+  state.counters["ms_to_map"] = toMapMs / runs;
+  state.counters["ms_first_frame"] = firstFrameMs / runs;
+  state.counters["ms_map_frame"] = mapFrameMs / runs;
+  state.counters["objects"] = objects;
+}
+BENCHMARK(BM_LoadMap)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlayMap(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const bool render = state.range(1) != 0;
+  std::vector<double> frames;
+  frames.reserve(Quorvex::AutoplaySession::kFramesPerLevel);
+  bool won = false;
+  bool rendered = false;
+  for (auto _ : state) {
+    std::string error;
+    const std::unique_ptr<engine::OffscreenContext> context =
+        render ? engine::OffscreenContext::create(kWindowSize, error) : nullptr;
+    Launch launch(level, true);
+    std::optional<engine::Renderer> renderer;
+    if (context != nullptr) {
+      engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
+      renderer.emplace();
+      renderer->setOverlay(&launch.ui.drawList());
+      launch.world.addSystem(engine::FramePhase::Render, *renderer);
+    }
+    rendered = renderer.has_value();
+    Quorvex::Autoplayer& player = *launch.player;
+    if (!launch.boot()) {
+      state.SkipWithError("the content did not load");
+      return;
+    }
+    for (int i = 0; i < Quorvex::AutoplaySession::kFramesPerLevel && !player.finished(); ++i) {
+      const auto start = Clock::now();
+      launch.world.step(kFrame);
+      frames.push_back(Milliseconds(Clock::now() - start));
+    }
+    player.stop(launch.world);
+    won = !player.levels().empty() && player.levels().front().result == Quorvex::Autoplayer::Result::Won;
+    if (renderer) launch.world.removeSystem(*renderer);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["ms_median"] = frames[frames.size() / 2];
+  state.counters["ms_p95"] = frames[frames.size() * 95 / 100];
+  state.counters["ms_worst"] = frames.back();
+  state.counters["won"] = won ? 1.0 : 0.0;
+  state.counters["rendered"] = rendered ? 1.0 : 0.0;
+}
+BENCHMARK(BM_PlayMap)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 20, 1), {0, 1}})
+    ->ArgNames({"map", "render"})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
