@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "game/core/DataManager.h"
 
@@ -100,9 +101,16 @@ int AutoplaySession::playLevel(int level) {
 }
 
 int AutoplaySession::run() {
+  const std::filesystem::path logFile = options_.dataDir / "autoplay" / "autoplay.log";
+  std::error_code error;
+  std::filesystem::create_directories(logFile.parent_path(), error);
+  std::ofstream log(logFile);
+  if (log) engine::Log::setOutput(&log);
   const int last = std::min(options_.lastLevel, MapCount(options_.contentDir));
   int status = 0;
   for (int level = options_.firstLevel; level <= last; ++level) status = std::max(status, playLevel(level));
+  engine::Log::setOutput(nullptr);
+  if (log && last >= options_.firstLevel) out_ << "log: " << logFile.string() << "\n";
   return status;
 }
 

@@ -11,7 +11,8 @@ namespace Quorvex {
 
 // Plays each asked level once, each from a fresh data folder under the run's data folder whose
 // store holds the progress of a player who has just reached that level (see Progress), and
-// prints one line per level: won or lost, the time it took, the jutsu cast and the coins.
+// prints one line per level: won or lost, the time it took, the jutsu cast and the coins. The
+// log lines of the run go to autoplay.log in the run's autoplay folder, named on the last line.
 // Levels past the last map of the map list are not played.
 class AutoplaySession {
  public:

@@ -51,9 +51,9 @@ TEST_P(AutoplayMapTest, IsWonWithJutsuInAReasonableTime) {
   playLevels(map, map);
   EXPECT_EQ(run(), 0) << out.str() << err.str();
   std::cout << out.str();
-  const std::regex won(R"(Map(\d+): won in ([0-9.]+) s, (\d+) jutsu, (\d+) coins\n)");
+  const std::regex won(R"(Map(\d+): won in ([0-9.]+) s, (\d+) jutsu, (\d+) coins)");
   std::smatch match;
-  const std::string line = out.str();
+  const std::string line = out.str().substr(0, out.str().find('\n'));
   ASSERT_TRUE(std::regex_match(line, match, won)) << line;
   EXPECT_EQ(std::stoi(match[1]), map);
   const int steps = stepsOfMap(options.contentDir, map);
@@ -79,6 +79,13 @@ TEST_F(AutoplayTest, TwoRunsPrintTheSameLines) {
   out.str("");
   ASSERT_EQ(run(), 0) << out.str() << err.str();
   EXPECT_EQ(out.str(), first);
+  EXPECT_EQ(first.find("info:"), std::string::npos) << "log lines are kept out of the play's lines";
+  const std::filesystem::path log = options.dataDir / "autoplay" / "autoplay.log";
+  EXPECT_NE(first.find("log: " + log.string() + "\n"), std::string::npos) << first;
+  std::ifstream logFile(log);
+  std::ostringstream logged;
+  logged << logFile.rdbuf();
+  EXPECT_NE(logged.str().find("info: "), std::string::npos) << "the services' start is logged";
 }
 
 TEST_F(AutoplayTest, LevelsPastTheMapListAreNotPlayed) {
