@@ -140,8 +140,11 @@ std::optional<SpriteLibrary::Recipe> readRecipe(EntryReader& reader, const std::
     reader.allowOnly({"recipe", "size", "border", "from", "to", "direction"});
   } else if (recipe == "sign") {
     reader.allowOnly({"recipe", "size", "border", "color", "radius", "pictogram", "pictogramColor", "pips"});
+  } else if (recipe == "portrait") {
+    reader.allowOnly({"recipe", "size", "border", "color", "skinColor", "bandColor"});
   } else {
-    reader.fault("recipe", "expected roundedRect, circle, ring, gradient or sign, found \"" + recipe + "\"");
+    reader.fault("recipe",
+                 "expected roundedRect, circle, ring, gradient, sign or portrait, found \"" + recipe + "\"");
     return std::nullopt;
   }
   SpriteLibrary::Recipe out;
@@ -165,6 +168,10 @@ std::optional<SpriteLibrary::Recipe> readRecipe(EntryReader& reader, const std::
     const glm::vec4 to = reader.vector<4>("to", white, 0.0f, 1.0f);
     const bool vertical = direction != "horizontal";
     out.paint = [=](SpritePainter& painter) { painter.gradient(from, to, vertical); };
+  } else if (recipe == "portrait") {
+    const glm::vec4 skin = reader.vector<4>("skinColor", glm::vec4(0.96f, 0.76f, 0.62f, 1.0f), 0.0f, 1.0f);
+    const glm::vec4 band = reader.vector<4>("bandColor", glm::vec4(0.55f, 0.58f, 0.65f, 1.0f), 0.0f, 1.0f);
+    out.paint = [=](SpritePainter& painter) { painter.portrait(colour, skin, band); };
   } else {
     const float radius = reader.number("radius", 0.0f, 0.0f, float(kMaxSide));
     const std::string pictogram = reader.text("pictogram");

@@ -122,6 +122,43 @@ void SpritePainter::pips(int count, const glm::vec4& colour) {
   }
 }
 
+// Laid out in a unit square (-1..1, y down) scaled to the bitmap's smaller side; the shoulders
+// run off the bottom edge.
+void SpritePainter::portrait(const glm::vec4& hood, const glm::vec4& skin, const glm::vec4& band) {
+  const glm::vec2 centre = glm::vec2(float(bitmap_.width()), float(bitmap_.height())) * 0.5f;
+  const float unit = std::min(centre.x, centre.y);
+  auto scaled = [&](auto shape) { return [=](glm::vec2 p) { return shape((p - centre) / unit) * unit; }; };
+  auto silhouette = [](float grow) {
+    return [grow](glm::vec2 p) {
+      const float head = glm::length(p - glm::vec2(0.0f, -0.12f)) - 0.66f;
+      const float shoulders = roundedBoxDistance(p - glm::vec2(0.0f, 0.98f), {0.86f, 0.4f}, 0.34f);
+      return std::min(head, shoulders) - grow;
+    };
+  };
+  const glm::vec4 metal{0.82f, 0.85f, 0.9f, 1.0f};
+  const glm::vec4 ink{0.08f, 0.08f, 0.1f, 1.0f};
+  fill(glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), scaled(silhouette(0.05f)));
+  fill(hood, scaled(silhouette(0.0f)));
+  fill(skin, scaled([](glm::vec2 p) {
+         return roundedBoxDistance(p - glm::vec2(0.0f, -0.02f), {0.5f, 0.16f}, 0.12f);
+       }));
+  for (const float side : {-1.0f, 1.0f}) {
+    fill(ink, scaled([side](glm::vec2 p) {
+           const glm::vec2 q = (p - glm::vec2(side * 0.22f, -0.02f)) / glm::vec2(0.1f, 0.07f);
+           return (glm::length(q) - 1.0f) * 0.07f;
+         }));
+  }
+  static constexpr std::array<glm::vec2, 4> tail{glm::vec2(0.56f, -0.5f), glm::vec2(0.98f, -0.24f),
+                                                 glm::vec2(0.9f, -0.12f), glm::vec2(0.56f, -0.34f)};
+  fill(band, scaled([](glm::vec2 p) { return polygonDistance(p, tail); }));
+  fill(band, scaled([](glm::vec2 p) {
+         return roundedBoxDistance(p - glm::vec2(0.0f, -0.42f), {0.64f, 0.1f}, 0.05f);
+       }));
+  fill(metal, scaled([](glm::vec2 p) {
+         return roundedBoxDistance(p - glm::vec2(0.0f, -0.42f), {0.22f, 0.13f}, 0.04f);
+       }));
+}
+
 bool SpritePainter::isPictogram(std::string_view name) {
   return std::find(kPictograms.begin(), kPictograms.end(), name) != kPictograms.end();
 }

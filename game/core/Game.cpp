@@ -57,7 +57,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuGame", menuGame, "MenuGame");
   v.field("menuLose", menuLose, "MenuLose");
   v.field("menuWin", menuWin, "MenuWin");
-  v.field("menuSkins", menuSkins, "AMenu");
+  v.field("menuSkins", menuSkins, "MenuSkins");
   v.field("menuUpgrade", menuUpgrade, "AMenu");
   v.field("menuChest", menuChest, "MenuChest");
   v.field("menuLoading", menuLoading, "MenuLoading");
@@ -141,9 +141,10 @@ void Game::OnMapLoaded(Map* loaded) {
 }
 
 void Game::HideAllMenus() {
-  for (AMenu* menu : {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
-                      static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
-                      menuSkins.get(), menuUpgrade.get(), static_cast<AMenu*>(menuChest.get())}) {
+  for (AMenu* menu :
+       {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
+        static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
+        static_cast<AMenu*>(menuSkins.get()), menuUpgrade.get(), static_cast<AMenu*>(menuChest.get())}) {
     if (menu != nullptr) menu->Hide();
   }
 }

@@ -13,6 +13,7 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
+#include "game/ui/MenuSkins.h"
 #include "game/ui/MenuWin.h"
 
 namespace Quorvex {
@@ -32,7 +33,7 @@ class Game : public QXBehaviour {
   engine::Ref<MenuGame> menuGame;
   engine::Ref<MenuLose> menuLose;
   engine::Ref<MenuWin> menuWin;
-  engine::Ref<AMenu> menuSkins;
+  engine::Ref<MenuSkins> menuSkins;
   engine::Ref<AMenu> menuUpgrade;
   engine::Ref<MenuChest> menuChest;
   engine::Ref<MenuLoading> menuLoading;

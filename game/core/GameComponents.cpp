@@ -82,6 +82,8 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
+#include "game/ui/MenuSkins.h"
+#include "game/ui/MenuSkinsButton.h"
 #include "game/ui/MenuWin.h"
 #include "game/ui/UiJoystick.h"
 #include "game/ui/UltimatePackIcons.h"
@@ -128,6 +130,8 @@ void RegisterGameComponents() {
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
   factory.registerType<MenuWin>();
+  factory.registerType<MenuSkins>();
+  factory.registerType<MenuSkinsButton>();
   factory.registerType<MenuChest>();
   factory.registerType<MenuLoading>();
   factory.registerType<CoinDisplay>();

@@ -95,9 +95,11 @@ void MenuHome::Setting() {
 
 void MenuHome::Skins() {
   TraceButton(name(), "bSkins");
+  Game* g = game();
+  if (MenuSkins* skins = g != nullptr ? g->menuSkins.get() : nullptr) skins->DisplayMoneySkins();
   ShowInterstitial([] {
-    Game* g = game();
-    if (AMenu* skins = g != nullptr ? g->menuSkins.get() : nullptr) skins->Display();
+    Game* current = game();
+    if (MenuSkins* skins = current != nullptr ? current->menuSkins.get() : nullptr) skins->Display();
   });
 }
 

@@ -55,7 +55,7 @@ Quorvex::Game& AddGameWithMenus(engine::World& world) {
   game.menuGame = &AddMenu<Quorvex::MenuGame>(world, root, "MenuGame");
   game.menuLose = &AddMenu<Quorvex::MenuLose>(world, root, "MenuLose");
   game.menuWin = &AddMenu<Quorvex::MenuWin>(world, root, "MenuWin");
-  game.menuSkins = &AddMenu<Quorvex::AMenu>(world, root, "MenuSkins");
+  game.menuSkins = &AddMenu<Quorvex::MenuSkins>(world, root, "MenuSkins");
   game.menuUpgrade = &AddMenu<Quorvex::AMenu>(world, root, "MenuUpgrade");
   game.menuChest = &AddMenu<Quorvex::MenuChest>(world, root, "MenuChest");
   game.menuLoading = &AddMenu<Quorvex::MenuLoading>(world, root, "MenuLoading");

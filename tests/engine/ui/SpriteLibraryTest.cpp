@@ -115,7 +115,7 @@ TEST(SpriteLibraryTest, FaultsNameTheFileAndTheJsonPathAndLeaveTheSpriteOut) {
     all += fault.toString() + "\n";
   }
   EXPECT_EQ(library.faults().size(), 6u) << all;
-  EXPECT_THAT(all, HasSubstr("/sprites/Shape/recipe: expected roundedRect, circle, ring, gradient or sign"));
+  EXPECT_THAT(all, HasSubstr("/sprites/Shape/recipe: expected roundedRect, circle, ring, gradient, sign or portrait"));
   EXPECT_THAT(all, HasSubstr("/sprites/Huge/size: expected 2 numbers from 1 to 2048, found [8,99999]"));
   EXPECT_THAT(all, HasSubstr("/sprites/Typo/radious: unknown key"));
   EXPECT_THAT(all, HasSubstr("/sprites/Lost/png: cannot read the PNG file"));
