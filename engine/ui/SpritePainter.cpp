@@ -122,8 +122,7 @@ void SpritePainter::pips(int count, const glm::vec4& colour) {
   }
 }
 
-// Laid out in a unit square (-1..1, y down) scaled to the bitmap's smaller side; the shoulders
-// run off the bottom edge.
+// Laid out in a unit square (-1..1, y down) scaled to the bitmap's smaller side.
 void SpritePainter::portrait(const glm::vec4& hood, const glm::vec4& skin, const glm::vec4& band) {
   const glm::vec2 centre = glm::vec2(float(bitmap_.width()), float(bitmap_.height())) * 0.5f;
   const float unit = std::min(centre.x, centre.y);
@@ -131,7 +130,7 @@ void SpritePainter::portrait(const glm::vec4& hood, const glm::vec4& skin, const
   auto silhouette = [](float grow) {
     return [grow](glm::vec2 p) {
       const float head = glm::length(p - glm::vec2(0.0f, -0.12f)) - 0.66f;
-      const float shoulders = roundedBoxDistance(p - glm::vec2(0.0f, 0.98f), {0.86f, 0.4f}, 0.34f);
+      const float shoulders = roundedBoxDistance(p - glm::vec2(0.0f, 0.74f), {0.7f, 0.26f}, 0.26f);
       return std::min(head, shoulders) - grow;
     };
   };

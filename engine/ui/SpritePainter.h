@@ -26,7 +26,8 @@ class SpritePainter {
   // `count` dots in a row along the bottom (a level shown by number, not by colour).
   void pips(int count, const glm::vec4& colour);
   // A masked head and shoulders, front on: a hood of `hood` with a slit showing `skin` and two
-  // eyes, a headband of `band` with a metal plate, over a faint dark outline.
+  // eyes, a headband of `band` with a metal plate, over a faint dark outline; the bust ends at
+  // the bitmap's bottom edge.
   void portrait(const glm::vec4& hood, const glm::vec4& skin, const glm::vec4& band);
 
  private:
