@@ -58,7 +58,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuLose", menuLose, "MenuLose");
   v.field("menuWin", menuWin, "MenuWin");
   v.field("menuSkins", menuSkins, "MenuSkins");
-  v.field("menuUpgrade", menuUpgrade, "AMenu");
+  v.field("menuUpgrade", menuUpgrade, "MenuUpgrade");
   v.field("menuChest", menuChest, "MenuChest");
   v.field("menuLoading", menuLoading, "MenuLoading");
   v.field("trash", trash, "Transform");
@@ -141,10 +141,10 @@ void Game::OnMapLoaded(Map* loaded) {
 }
 
 void Game::HideAllMenus() {
-  for (AMenu* menu :
-       {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
-        static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
-        static_cast<AMenu*>(menuSkins.get()), menuUpgrade.get(), static_cast<AMenu*>(menuChest.get())}) {
+  for (AMenu* menu : {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
+                      static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
+                      static_cast<AMenu*>(menuSkins.get()), static_cast<AMenu*>(menuUpgrade.get()),
+                      static_cast<AMenu*>(menuChest.get())}) {
     if (menu != nullptr) menu->Hide();
   }
 }

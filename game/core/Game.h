@@ -14,6 +14,7 @@
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuSkins.h"
+#include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
 
 namespace Quorvex {
@@ -34,7 +35,7 @@ class Game : public QXBehaviour {
   engine::Ref<MenuLose> menuLose;
   engine::Ref<MenuWin> menuWin;
   engine::Ref<MenuSkins> menuSkins;
-  engine::Ref<AMenu> menuUpgrade;
+  engine::Ref<MenuUpgrade> menuUpgrade;
   engine::Ref<MenuChest> menuChest;
   engine::Ref<MenuLoading> menuLoading;
   // The one-level bonuses the player holds.

@@ -84,8 +84,12 @@
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuSkinsButton.h"
+#include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
+#include "game/ui/UISkillLevel.h"
+#include "game/ui/UISkillUpgrade.h"
 #include "game/ui/UiJoystick.h"
+#include "game/ui/UiJustsu.h"
 #include "game/ui/UltimatePackIcons.h"
 #include "game/world/ActivateRandomElement.h"
 #include "game/world/DeactivateCollider.h"
@@ -130,6 +134,10 @@ void RegisterGameComponents() {
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
   factory.registerType<MenuWin>();
+  factory.registerType<MenuUpgrade>();
+  factory.registerType<UISkillUpgrade>();
+  factory.registerType<UISkillLevel>();
+  factory.registerType<UiJustsu>();
   factory.registerType<MenuSkins>();
   factory.registerType<MenuSkinsButton>();
   factory.registerType<MenuChest>();

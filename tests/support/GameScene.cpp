@@ -56,7 +56,7 @@ Quorvex::Game& AddGameWithMenus(engine::World& world) {
   game.menuLose = &AddMenu<Quorvex::MenuLose>(world, root, "MenuLose");
   game.menuWin = &AddMenu<Quorvex::MenuWin>(world, root, "MenuWin");
   game.menuSkins = &AddMenu<Quorvex::MenuSkins>(world, root, "MenuSkins");
-  game.menuUpgrade = &AddMenu<Quorvex::AMenu>(world, root, "MenuUpgrade");
+  game.menuUpgrade = &AddMenu<Quorvex::MenuUpgrade>(world, root, "MenuUpgrade");
   game.menuChest = &AddMenu<Quorvex::MenuChest>(world, root, "MenuChest");
   game.menuLoading = &AddMenu<Quorvex::MenuLoading>(world, root, "MenuLoading");
   game.trash = &world.createGameObject("Trash", &root.transform()).transform();
