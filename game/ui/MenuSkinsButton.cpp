@@ -120,6 +120,8 @@ void MenuSkinsButton::Payment(std::string_view label) {
       .integer("coins", data->GetCoins());
   if (Player* p = player()) p->InitCharacter();
   SetShown(iCost.get(), false);
+  // Buying the last locked character leaves nothing for the advertisement to unlock.
+  if (skins != nullptr) skins->UpdateBtUnlock();
 }
 
 }  // namespace Quorvex

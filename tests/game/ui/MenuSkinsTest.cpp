@@ -224,6 +224,18 @@ TEST_F(MenuSkinsTest, TheAdvertisementUnlockingTheLastLockedCharacterDisablesThe
   EXPECT_FALSE(skins().bUnlock->interactable());
 }
 
+TEST_F(MenuSkinsTest, BuyingTheLastLockedCharacterDisablesTheAdvertisementUnlock) {
+  boot(1);
+  for (std::size_t i = 1; i + 1 < catalogue().size(); ++i) data().UnlockCharacter(catalogue()[i]->label);
+  open();
+  ASSERT_TRUE(skins().bUnlock->interactable());
+  MenuSkinsButton& last = cell(catalogue().back()->label);
+  data().SetCoins(last.character()->cost);
+  click(last.iCost.get());
+  ASSERT_TRUE(data().IsUnlockCharacter(last.character()->label));
+  EXPECT_FALSE(skins().bUnlock->interactable());
+}
+
 TEST_F(MenuSkinsTest, AClosedAdvertisementUnlocksNothing) {
   boot(1);
   open();

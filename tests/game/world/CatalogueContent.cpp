@@ -32,9 +32,11 @@ std::filesystem::path MakeFolder() {
   std::filesystem::create_directories(root / "Characters");
   const std::filesystem::path content = std::filesystem::path(QUORVEX_SOURCE_DIR) / "content";
   std::filesystem::copy(content / "Characters", root / "Characters");
-  // What the characters name: their layers and materials.
+  // What the characters name: their layers, materials and portraits.
   std::filesystem::create_directories(root / "Materials");
   std::filesystem::copy(content / "Materials", root / "Materials");
+  std::filesystem::create_directories(root / "Sprites");
+  std::filesystem::copy(content / "Sprites", root / "Sprites");
   (void)Quorvex::PhysicsLayers().Load(content / Quorvex::PhysicsLayers::kFile);
   WriteUnder(root, "Tables/Bear.json", R"({ "root": {} })");
   WriteUnder(root, "Tables/PuffEffect.json", R"({ "root": {} })");
