@@ -31,6 +31,7 @@
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
 #include "game/player/SoundCharacter.h"
+#include "game/player/SpecialSkills.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
@@ -195,6 +196,7 @@ void RegisterGameComponents() {
   factory.registerType<Player>();
   factory.registerType<ActionHands>();
   factory.registerType<SoundCharacter>();
+  factory.registerType<SpecialSkills>();
   factory.registerType<Character>();
   factory.registerType<Cam>();
   factory.registerType<BallRaitonUpgrade>();

@@ -288,4 +288,18 @@ void Player::InitCharacter() {
   engine::Trace::event("character_created").str("label", skin != nullptr ? skin->label : "");
 }
 
+void Player::CreateMonkeyGang() {}
+
+void Player::ActivateMonkeys() {}
+
+void Player::RefreshMonkeys() {}
+
+void Player::CreateMoskito() {}
+
+void Player::CreateDog() {}
+
+void Player::CreateBear() {}
+
+void Player::CreateTurkey() {}
+
 }  // namespace Quorvex

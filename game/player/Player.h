@@ -96,6 +96,20 @@ class Player : public QXBehaviour {
   void ResetActionSkill(int level);
   // The ninja was hit: the Lose state, unless the level is already won.
   void Lose();
+  // Summons, called once when a level's bonuses are applied; allies live under GAME.trash.
+  // A monkey in each slot of monkeySpots, then the gang's attack cycle.
+  void CreateMonkeyGang();
+  // The gang's cycle: launch every monkey, a half-turn of monkeySpots over 2 s, every monkey
+  // shoots, again 1 s later. Stops for good at the first monkey gone.
+  void ActivateMonkeys();
+  // Every monkey shoots, in order, up to the first one gone.
+  void RefreshMonkeys();
+  // The mosquito, 12 ahead of and 4 above the character.
+  void CreateMoskito();
+  void CreateDog();
+  void CreateBear();
+  void CreateTurkey();
+
   // The view-drag pitch rule: an angle below 0 is read modulo 360, then kept within `to` degrees
   // below the horizon or -`from` degrees above it (returned in 0..360).
   static float ClampAngle(float angle, float from, float to);
