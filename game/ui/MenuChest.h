@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Ref.h"
 #include "game/ui/AMenu.h"
+#include "game/ui/BonusManager.h"
 
 namespace engine {
 class Button;
@@ -24,8 +27,15 @@ class MenuChest : public AMenu {
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
 
+  // Registers the bonuses won in the chest with the bonus registry and marks the home bonus panel
+  // active; called when a level starts.
+  void SetBonuses();
+
  private:
   void Next();
+
+  static constexpr std::size_t kBonusEntries = static_cast<std::size_t>(BonusManager::Bonus::Count);
+  std::array<bool, kBonusEntries> _bonusList{};
 };
 
 }  // namespace Quorvex
