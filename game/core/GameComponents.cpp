@@ -75,8 +75,10 @@
 #include "game/ui/AMenu.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BonusActivation.h"
+#include "game/ui/BonusBehaviour.h"
 #include "game/ui/BonusManager.h"
 #include "game/ui/Bonuses.h"
+#include "game/ui/UIBonus.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/ui/MenuChest.h"
 #include "game/ui/MenuGame.h"
@@ -147,6 +149,8 @@ void RegisterGameComponents() {
   factory.registerType<BonusManager>();
   factory.registerType<Bonuses>();
   factory.registerType<BonusActivation>();
+  factory.registerType<BonusBehaviour>();
+  factory.registerType<UIBonus>();
   factory.registerType<UiJoystick>();
   factory.registerType<Map>();
   factory.registerType<Step>();
