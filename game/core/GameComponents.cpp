@@ -8,6 +8,10 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/render/RegisterRenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "game/allies/AnimalBehaviour.h"
+#include "game/allies/KamikazeTurkey.h"
+#include "game/allies/MonkeyBehaviour.h"
+#include "game/allies/Moskito.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/AgentController.h"
@@ -177,6 +181,10 @@ void RegisterGameComponents() {
   factory.registerType<AggroBehaviour>();
   factory.registerType<NinjaCloneBehaviour>();
   factory.registerType<Archer>();
+  factory.registerType<MonkeyBehaviour>();
+  factory.registerType<AnimalBehaviour>();
+  factory.registerType<KamikazeTurkey>();
+  factory.registerType<Moskito>();
   factory.registerType<Bomber>();
   factory.registerType<Rotate>();
   factory.registerType<BossDoor>();
