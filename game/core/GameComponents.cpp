@@ -97,6 +97,7 @@
 #include "game/ui/UISkillUpgrade.h"
 #include "game/ui/UiJoystick.h"
 #include "game/ui/UiJustsu.h"
+#include "game/ui/UltimateGauge.h"
 #include "game/ui/UltimatePackIcons.h"
 #include "game/world/ActivateRandomElement.h"
 #include "game/world/DeactivateCollider.h"
@@ -201,6 +202,7 @@ void RegisterGameComponents() {
   factory.registerType<ActivateRandomElement>();
   factory.registerType<DeactivateCollider>();
   factory.registerType<UltimatePackIcons>();
+  factory.registerType<UltimateGauge>();
   factory.registerType<DataManager>();
   factory.registerType<ResourcesManager>();
   factory.registerType<UpgradesManager>();

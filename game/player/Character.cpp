@@ -32,6 +32,7 @@
 #include "game/player/UpgradesManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/ui/MenuGame.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 
@@ -120,6 +121,11 @@ const engine::OperationTable& Character::operations() const {
                                                   .add("SpeedUp", &C::SpeedUp)
                                                   .add("EndSpeedUp", &C::EndSpeedUp)
                                                   .add("ResetActionSkill", &C::ResetActionSkill)
+                                                  .add("PanelUltimateActivate", &C::PanelUltimateActivate)
+                                                  .add("UltimateShockwave", &C::UltimateShockwave)
+                                                  .add("InvokeUltimateBugsStart", &C::InvokeUltimateBugsStart)
+                                                  .add("InvokeUltimateSwordStart", &C::InvokeUltimateSwordStart)
+                                                  .add("ActivateUltimateMutation", &C::ActivateUltimateMutation)
                                                   .build();
   return table;
 }
@@ -176,8 +182,14 @@ void Character::EndSpeedUp() {
 }
 
 void Character::ResetActionSkill(int level) {
-  if (Player* ninja = player()) ninja->ResetActionSkill(level);
+  Player* ninja = player();
+  const bool ultimate = ninja != nullptr && ninja->currentSkill == ULTIMATE;
+  if (ninja != nullptr) ninja->ResetActionSkill(level);
   EndSpeedUp();
+  if (!ultimate || !ninja->currentSkill.empty()) return;
+  // Without this the sign panel stayed hidden and hostages unbreakable until the O key.
+  const Game* g = game();
+  if (MenuGame* menu = g != nullptr ? g->menuGame.get() : nullptr) menu->ResetSuper();
 }
 
 // ---- Hand feedback ----
@@ -566,6 +578,74 @@ void Character::DesactivateBoost() {
   if (engine::GameObject* fx = fxBoostL.get()) fx->setActive(false);
   if (engine::Animator* anim = animator()) anim->setSpeed(1.0f);
   engine::Trace::event("boost").flag("on", false).num("speed", 1.0f);
+}
+
+// ---- Ultimate ----
+
+void Character::PanelUltimateActivate() {
+  const Game* g = game();
+  if (MenuGame* menu = g != nullptr ? g->menuGame.get() : nullptr) menu->PanelUltimateActivate();
+}
+
+void Character::UltimateShockwave() {
+  engine::Trace::event("ultimate").str("action", "shockwave");
+  if (Cam* rig = cam()) rig->Shake(0.5f, 0.0f, 1, 0.2f, 0.03f);
+  engine::Transform* bump = ultimateBump.get();
+  if (bump != nullptr) bump->gameObject().setActive(true);
+  if (const Plumory::QXManager* services = qxManager()) {
+    if (Plumory::VibrationManager* vibration = services->vibrationManager()) vibration->HeavyImpact(2.0f, "");
+  }
+  if (bump != nullptr) {
+    auto* tweens = world()->findSystem<engine::TweenManager>();
+    if (tweens == nullptr) {
+      EndShockwave();
+    } else {
+      tweens->kill(*bump);
+      tweens->scaleTo(*bump, SHOCKWAVE_SCALE, SHOCKWAVE_TIME).ease(engine::Ease::Linear).onComplete([this] {
+        EndShockwave();
+      });
+    }
+  }
+  const ResourcesManager* resources = resourcesManager();
+  const engine::Template* wave = resources != nullptr ? resources->GetPrefab("SuperFireWave") : nullptr;
+  if (wave == nullptr) return;
+  engine::GameObject& object = world()->instantiate(*wave, &transform());
+  object.transform().setLocalPosition({0.0f, 0.0f, 2.0f});
+}
+
+void Character::EndShockwave() {
+  engine::Transform* bump = ultimateBump.get();
+  if (bump == nullptr) return;
+  bump->setLocalScale(glm::vec3(0.0f));
+  bump->gameObject().setActive(false);
+}
+
+engine::GameObject* Character::SpawnPack(std::string_view packName, const glm::vec3& position) {
+  const ResourcesManager* resources = resourcesManager();
+  const engine::Template* pack = resources != nullptr ? resources->GetSkill(packName) : nullptr;
+  engine::Trace::event("ultimate").str("action", "pack").str("name", packName).flag("found", pack != nullptr);
+  if (pack == nullptr) return nullptr;
+  engine::GameObject* object = Spawn(*pack, position, transform().rotation());
+  const Game* g = game();
+  if (Map* map = g != nullptr ? g->map() : nullptr) object->transform().setParent(&map->transform(), true);
+  return object;
+}
+
+void Character::InvokeUltimateBugsStart() {
+  SpawnPack("UltimateBugsPack", transform().position() + glm::vec3(0.0f, 3.0f, -2.0f));
+}
+
+void Character::InvokeUltimateSwordStart() {
+  SpawnPack("SwordsPack", transform().position());
+}
+
+void Character::ActivateUltimateMutation() {
+  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  engine::Trace::event("ultimate")
+      .str("action", "mutation")
+      .integer("enemies", static_cast<std::int64_t>(enemies.size()));
+  for (Enemy* enemy : enemies) enemy->IsMutation();
+  invoke("DesactivateBoost", BOOST_DURATION);
 }
 
 }  // namespace Quorvex

@@ -45,6 +45,11 @@ class Character : public QXBehaviour {
   static constexpr std::string_view SKILL_TEMPLATES = "Templates/Skills/";
   // Seconds before a Boost (or a seism) ends by itself.
   static constexpr float BOOST_DURATION = 8.0f;
+  // The skill name the ultimate plays under; it has no upgrade level, so it reads level 0.
+  static constexpr std::string_view ULTIMATE = "Ultimate";
+  // The ultimate's shock wave: the sphere grows to this uniform scale in this many seconds.
+  static constexpr float SHOCKWAVE_SCALE = 10.0f;
+  static constexpr float SHOCKWAVE_TIME = 0.5f;
 
   // The Boost jutsu's effects on the right and left hands, off by default.
   engine::Ref<engine::GameObject> fxBoostR;
@@ -123,8 +128,19 @@ class Character : public QXBehaviour {
   // EndSpeedUp puts the saved speed back.
   void SpeedUp(const std::string& skillName);
   void EndSpeedUp();
-  // The unlock hook of the jutsu animations, then EndSpeedUp.
+  // The unlock hook of the jutsu animations, then EndSpeedUp. The unlock that ends the
+  // "Ultimate" (its own reset call, or that of a fail gesture cutting it short) also ends the
+  // in-game menu's ultimate.
   void ResetActionSkill(int level);
+
+  // The ultimate, called by the "Ultimate" clip: the panel of ultimate signs, the growing
+  // shock-wave sphere with its fire ring, the bug pack, the sword pack and the mutation of every
+  // enemy of the running step.
+  void PanelUltimateActivate();
+  void UltimateShockwave();
+  void InvokeUltimateBugsStart();
+  void InvokeUltimateSwordStart();
+  void ActivateUltimateMutation();
 
   float baseAnimSpeed() const { return _baseAnimSpeed; }
 
@@ -140,6 +156,10 @@ class Character : public QXBehaviour {
   void PushBubble(engine::GameObject& bubble, const SkillDatas& datas, int level);
   void HandFeedback(float strength, bool heavy);
   std::vector<Enemy*> EnemiesOfRunningStep() const;
+  // The skill template `packName` at `position` with the character's rotation, made a child of
+  // the map; null when the catalogue has no such pack.
+  engine::GameObject* SpawnPack(std::string_view packName, const glm::vec3& position);
+  void EndShockwave();
   static int SkillLevel(std::string_view skillName);
 
   engine::Ref<engine::Animator> _animator;

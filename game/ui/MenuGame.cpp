@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/core/Game.h"
+#include "game/player/Character.h"
+#include "game/player/Player.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/world/Map.h"
 
@@ -58,6 +60,11 @@ void MenuGame::update() {
   if (input != nullptr && input->getKeyDown("O")) ResetSuper();
 }
 
+void MenuGame::Hide() {
+  ResetSuper();
+  AMenu::Hide();
+}
+
 void MenuGame::Back() {
   TraceButton(name(), "bBack");
   ShowInterstitial([] {
@@ -104,6 +111,9 @@ void MenuGame::UltimeActive() {
   SetShown(iPanel.get(), false);
   _activeUltimate = true;
   engine::Trace::event("ultimate").str("action", "start");
+  const Player* ninja = player();
+  if (Character* character = ninja != nullptr ? ninja->Character() : nullptr)
+    character->PlaySkill(std::string(Character::ULTIMATE));
 }
 
 void MenuGame::PanelUltimateActivate() {

@@ -42,6 +42,8 @@ class MenuGame : public AMenu {
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
   void update() override;
+  // Leaving the level ends a running ultimate, so the next one starts with its signs shown.
+  void Hide() override;
 
   bool activeUltimate() const { return _activeUltimate; }
 
@@ -51,7 +53,8 @@ class MenuGame : public AMenu {
   void SetEdoTensei(bool mode);
   void SetChains(bool mode);
 
-  // Starts the ultimate: the flame shows, the normal panel hides.
+  // Starts the ultimate: the flame shows, the normal panel hides and the player's character
+  // plays "Ultimate".
   void UltimeActive();
   // Shows the panel of ultimate signs.
   void PanelUltimateActivate();
