@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/Game.h"
 #include "game/core/QXBehaviour.h"
+#include "game/services/SoundNames.h"
 
 namespace engine {
 class Animator;
@@ -78,7 +79,7 @@ class AnimalBehaviour : public QXBehaviour {
   void fireTrigger(std::string_view trigger) const;
 
  private:
-  static std::string_view SoundPrefix(Animals which);
+  static const Plumory::SoundNames::Family& SoundFamily(Animals which);
   // The player's position moved to his side, `side` times to his right.
   glm::vec3 BesidePlayer(float side) const;
   void Leap(const glm::vec3& end, float height, float duration, engine::Action landed);

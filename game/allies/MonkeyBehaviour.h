@@ -65,6 +65,8 @@ class MonkeyBehaviour : public QXBehaviour {
 
  private:
   void StartShooting();
+  // The monkey in the first slot of the player's ring of spots, which also chatters.
+  bool IsGangLeader() const;
 
   engine::Ref<engine::Transform> _enemy;
   engine::Ref<engine::Transform> _mySpot;

@@ -61,8 +61,9 @@ std::vector<std::string> SoundNames::All() {
                                      S::FLAMETHROWER,
                                      S::EARTH_QUAKE,
                                      S::SWORD_CLASH,
-                                     S::UNROLLING_SCROLL};
-  static constexpr std::array kFamilies{S::ENEMY_DEATH};
+                                     S::UNROLLING_SCROLL,
+                                     S::BLOWGUN};
+  static constexpr std::array kFamilies{S::ENEMY_DEATH, S::MONKEY, S::WOLF_CUTE_ATTACK, S::BEAR, S::TURKEY};
   std::vector<std::string> names(kNames.begin(), kNames.end());
   for (const Family& family : kFamilies) {
     for (int number = family.first; number <= family.last; ++number) names.push_back(family.Name(number));

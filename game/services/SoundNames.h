@@ -78,6 +78,12 @@ class SoundNames {
   static constexpr std::string_view EARTH_QUAKE = "EarthQuake";
   static constexpr std::string_view SWORD_CLASH = "SwordClash";
   static constexpr std::string_view UNROLLING_SCROLL = "UnrollingScroll";
+  // The allies.
+  static constexpr std::string_view BLOWGUN = "Blowgun";
+  static constexpr Family MONKEY{"Monkey", 1, 4};
+  static constexpr Family WOLF_CUTE_ATTACK{"WolfCuteAttack", 1, 3};
+  static constexpr Family BEAR{"Bear", 1, 3};
+  static constexpr Family TURKEY{"Turkey", 1, 3};
 
   // Every name above, families spelled out, each once.
   static std::vector<std::string> All();
