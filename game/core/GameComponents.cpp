@@ -85,6 +85,7 @@
 #include "game/ui/UIBonus.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/ui/MenuChest.h"
+#include "game/ui/UIScroll.h"
 #include "game/ui/MenuGame.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
@@ -149,6 +150,7 @@ void RegisterGameComponents() {
   factory.registerType<MenuSkins>();
   factory.registerType<MenuSkinsButton>();
   factory.registerType<MenuChest>();
+  factory.registerType<UIScroll>();
   factory.registerType<MenuLoading>();
   factory.registerType<CoinDisplay>();
   factory.registerType<BonusManager>();
