@@ -24,6 +24,7 @@
 #include "game/enemies/AggroBehaviour.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/ActionHands.h"
 #include "game/player/AimRay.h"
 #include "game/player/Player.h"
 #include "game/player/SkillDatas.h"
@@ -151,8 +152,23 @@ void Character::PlaySkill(const std::string& skillName) {
 }
 
 void Character::Fail() {
-  engine::Trace::event("skill_fail").str("word", player() != nullptr ? player()->skillName : "");
+  const Player* ninja = player();
+  const std::string word = ninja != nullptr ? ninja->skillName : "";
+  if (UltimateWord(word)) {
+    // The ultimate's own signs: its clip plays on and its reset call unlocks the input.
+    engine::Trace::event("ultimate").str("action", "signs").str("word", word);
+    return;
+  }
+  engine::Trace::event("skill_fail").str("word", word);
   if (engine::Animator* anim = animator()) anim->setTrigger("Fail");
+}
+
+bool Character::UltimateWord(std::string_view word) {
+  const Player* ninja = player();
+  const Game* g = game();
+  const MenuGame* menu = g != nullptr ? g->menuGame.get() : nullptr;
+  if (ninja == nullptr || menu == nullptr || !menu->activeUltimate() || ninja->currentSkill != ULTIMATE) return false;
+  return !word.empty() && word.find_first_not_of(ActionHands::ULTIMATE_ACTIONS) == std::string_view::npos;
 }
 
 void Character::ActionHand(const std::string& action) {

@@ -76,7 +76,8 @@ class Character : public QXBehaviour {
   // Plays the jutsu `skillName`: it becomes the player's current skill, the animator goes back to
   // its defaults and the trigger of that name fires.
   void PlaySkill(const std::string& skillName);
-  // The gesture of a word that is no combo.
+  // The gesture of a word that is no combo. A word of ultimate signs tapped while the ultimate
+  // plays is no fumble: the gesture would cut the ultimate short, so nothing plays.
   void Fail();
   // One more sign of the word being tapped.
   void ActionHand(const std::string& action);
@@ -161,6 +162,7 @@ class Character : public QXBehaviour {
   engine::GameObject* SpawnPack(std::string_view packName, const glm::vec3& position);
   void EndShockwave();
   static int SkillLevel(std::string_view skillName);
+  static bool UltimateWord(std::string_view word);
 
   engine::Ref<engine::Animator> _animator;
   float _baseAnimSpeed = -1.0f;
