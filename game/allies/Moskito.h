@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Event.h"
@@ -51,6 +52,7 @@ class Moskito : public QXBehaviour {
   void awake() override;
   void start() override;
   void fixedUpdate() override;
+  void onTriggerEnter(engine::Collider& other) override;
   void onTriggerStay(engine::Collider& other) override;
   void OnDestroyNotQuitting() override;
   const engine::OperationTable& operations() const override;
@@ -67,8 +69,16 @@ class Moskito : public QXBehaviour {
   float bellyFullness() const { return _belly; }
 
  private:
-  void SetBelly(float fullness);
+  void ScheduleDestination();
+  // One coin spilled per physics step in which a jutsu touches the mosquito.
+  void Touched(const engine::Collider& other);
+  // Empty: a new hover point, then the refill.
+  void Move();
   void Refill();
+  void SetCoins(int coins);
+  void ShowParticles() const;
+  void SetBelly(float fullness);
+  void FlyToPlayer(engine::GameObject& thrown);
 
   int _coins = MAX_COINS;
   float _rotationSpeed = 90.0f;
@@ -76,7 +86,8 @@ class Moskito : public QXBehaviour {
   float _forward = 12.0f;
   float _up = 4.0f;
   float _belly = 100.0f;
-  int _lastSpillStep = -1;
+  std::int64_t _fixedSteps = 0;
+  std::int64_t _lastSpillStep = -1;
   glm::vec3 _destination{0.0f};
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::Rigidbody> _rigidbody;
