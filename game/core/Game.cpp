@@ -11,6 +11,7 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SoundNames.h"
 #include "game/ui/CoinDisplay.h"
+#include "game/ui/UIBonus.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 
@@ -63,6 +64,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuLoading", menuLoading, "MenuLoading");
   v.field("trash", trash, "Transform");
   v.field("bonusManager", bonusManager, "BonusManager");
+  v.field("bonusUI", bonusUI, "UIBonus");
 }
 
 Map* Game::map() const {
@@ -135,6 +137,7 @@ void Game::OnMapLoaded(Map* loaded) {
   _map = loaded;
   if (AMenu* loading = menuLoading.get()) loading->Hide();
   if (MenuHome* home = menuHome.get()) home->Init();
+  if (UIBonus* strip = bonusUI.get()) strip->Reset();
   if (Player* ninja = player()) ninja->InitCharacter();
   _canDestroyMap = true;
   engine::Trace::event("map_loaded").str("name", loaded != nullptr ? loaded->name() : "");

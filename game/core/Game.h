@@ -20,6 +20,7 @@
 namespace Quorvex {
 
 class Map;
+class UIBonus;
 
 // The game state machine: which phase the game is in, the menus of each phase, the level reload
 // on every return home and the level advance on a win. Registered as GAME when created.
@@ -40,6 +41,8 @@ class Game : public QXBehaviour {
   engine::Ref<MenuLoading> menuLoading;
   // The one-level bonuses the player holds.
   engine::Ref<BonusManager> bonusManager;
+  // The strip of level and bonus markers, hidden again after every map load.
+  engine::Ref<UIBonus> bonusUI;
   // Parent of everything spawned during a level; emptied on every reload.
   engine::Ref<engine::Transform> trash;
   // Raised on every real change of state, with the new state, before its effects.

@@ -1,6 +1,8 @@
 #include "game/ui/BonusBehaviour.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Trace.h"
 #include "game/player/Player.h"
@@ -11,7 +13,8 @@ namespace Quorvex {
 BonusBehaviour::BonusBehaviour(const BonusBehaviour& other) : QXBehaviour(other) {}
 
 void BonusBehaviour::start() {
-  if (Game* g = game()) _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Launch(state); });
+  if (Game* g = game())
+    _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Launch(state); });
 }
 
 void BonusBehaviour::OnDestroyNotQuitting() {
@@ -21,6 +24,8 @@ void BonusBehaviour::OnDestroyNotQuitting() {
 
 void BonusBehaviour::Launch(Game::States states) {
   if (states != Game::States::Playing) return;
+  const Game* g = game();
+  if (MenuChest* chest = g != nullptr ? g->menuChest.get() : nullptr) chest->SetBonuses();
   SetBonusesBehaviours();
 }
 
@@ -28,6 +33,7 @@ void BonusBehaviour::SetBonusesBehaviours() {
   ReadFlags();
   ShowSkillButtons();
   Summon();
+  TraceApplied();
 }
 
 void BonusBehaviour::ReadFlags() {
@@ -59,6 +65,28 @@ void BonusBehaviour::ShowSkillButtons() const {
   overlay->SetChains(_chains);
 }
 
-void BonusBehaviour::Summon() const {}
+void BonusBehaviour::Summon() const {
+  Player* ninja = player();
+  if (ninja == nullptr) return;
+  if (_moskito) ninja->CreateMoskito();
+  if (_monkeys) ninja->CreateMonkeyGang();
+  if (_dog) ninja->CreateDog();
+  if (_bear) ninja->CreateBear();
+  if (_tnTurkey) ninja->CreateTurkey();
+}
+
+void BonusBehaviour::TraceApplied() const {
+  const std::pair<bool, std::string_view> flags[] = {
+      {_meteor, "Meteor"}, {_iceBall, "IceBall"},  {_gift, "Gift"},          {_edoTensei, "EdoTensei"},
+      {_chains, "Chains"}, {_moskito, "Moskito"},  {_monkeys, "MonkeyGang"}, {_dog, "Dog"},
+      {_bear, "Bear"},     {_tnTurkey, "TnTurkey"}};
+  std::string names;
+  for (const auto& [held, name] : flags) {
+    if (!held) continue;
+    if (!names.empty()) names += ',';
+    names += name;
+  }
+  engine::Trace::event("bonus_applied").str("bonuses", names);
+}
 
 }  // namespace Quorvex

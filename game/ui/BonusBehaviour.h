@@ -29,6 +29,7 @@ class BonusBehaviour : public QXBehaviour {
   void ReadFlags();
   void ShowSkillButtons() const;
   void Summon() const;
+  void TraceApplied() const;
 
   engine::SubscriptionToken _stateToken = 0;
   bool _iceBall = false;

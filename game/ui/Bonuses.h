@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -25,6 +26,9 @@ class Bonuses : public QXBehaviour {
 
  public:
   static constexpr float NO_DELAY = 1.5f;
+  static constexpr float FADE_TIME = 1.5f;
+  // Space between the two offered buttons, side by side.
+  static constexpr float SLOT_GAP = 50.0f;
 
   Bonuses() = default;
   // A copy (template instantiation) starts with no offer and no bonus taken.
@@ -35,8 +39,11 @@ class Bonuses : public QXBehaviour {
   engine::Ref<engine::Button> bPlay;
   // Parent of the offer buttons.
   engine::Ref<engine::Transform> bParent;
-  // The offer button index shown in slot 0 and slot 1 (-1 before the first offer).
+  // The offer button index shown in slot 0 and slot 1 (-1 before the first offer, and for a slot
+  // that no button can fill).
   std::array<int, 2> bonusIndexes{-1, -1};
+  // Hidden when the panel is created.
+  std::vector<engine::Ref<engine::GameObject>> newBonuses;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
@@ -50,8 +57,19 @@ class Bonuses : public QXBehaviour {
   void ActivateLastBonus(BonusManager::Bonus prevBonus);
   // Marks a bonus as taken (an offer or the chest).
   void SetActive();
-  // Shows the decline button.
+  // A button index drawn with the weight of each button's chance.
+  int SelectIndex();
+  // Draws and shows the two offers.
+  void SelectTwoBonuses();
+  // Offers in `activatedBonus` (the slot) the button `bonusIndex`, or another draw when that button
+  // is taken by slot 0 or its bonus is excluded by the current map.
+  void EnableBonus(int activatedBonus, int bonusIndex);
+  // Fades `button` in: its text to opaque white, its image to green.
+  void Activate(engine::Button* button);
+  // Fades the decline button in.
   void ActivateNo();
+  // Fades the play button in.
+  void ActivatePlay();
 
   bool bonusActive() const { return _bonusActive; }
   // The offer buttons, in child order under bParent.
@@ -59,7 +77,10 @@ class Bonuses : public QXBehaviour {
 
  private:
   void CollectButtons();
-  void Offer(int slot, int index);
+  bool Offerable(int slot, int index) const;
+  bool Excluded(BonusManager::Bonus bonus) const;
+  BonusManager::Bonus BonusOf(int index) const;
+  static void PlaceInSlot(engine::Button* button, int slot);
   void TakeOffer(int slot);
   void OnOfferRewarded(int slot);
   void Decline();

@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/AMenu.h"
 
 namespace Quorvex {
@@ -34,7 +35,10 @@ void UIBonus::CreateMarkers() {
   for (int i = 0; i < levelBeforeBonus; ++i) {
     const engine::Template* marker = i + 1 < levelBeforeBonus ? level.get() : bonus.get();
     if (marker == nullptr) continue;
-    world()->instantiate(*marker, &transform());
+    engine::GameObject& copy = world()->instantiate(*marker, &transform());
+    if (engine::RectTransform* rect = copy.getComponent<engine::RectTransform>())
+      rect->anchoredPosition.x =
+          (static_cast<float>(i) - static_cast<float>(levelBeforeBonus - 1) * 0.5f) * SPACING;
     ++created;
   }
   engine::Trace::event("bonus_strip").integer("markers", created);

@@ -15,6 +15,9 @@ class UIBonus : public QXBehaviour {
   // A copy (template instantiation) builds its own markers when it starts.
   UIBonus(const UIBonus& other);
 
+  // Distance between the centres of two markers.
+  static constexpr float SPACING = 140.0f;
+
   int levelBeforeBonus = 0;
   engine::AssetRef levelPrefab;
   engine::AssetRef bonusPrefab;
