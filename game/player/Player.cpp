@@ -14,6 +14,10 @@
 #include "engine/input/GestureService.h"
 #include "engine/input/PanGestureRecognizer.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "game/allies/AnimalBehaviour.h"
+#include "game/allies/MonkeyBehaviour.h"
+#include "game/allies/Moskito.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
@@ -288,18 +292,116 @@ void Player::InitCharacter() {
   engine::Trace::event("character_created").str("label", skin != nullptr ? skin->label : "");
 }
 
-void Player::CreateMonkeyGang() {}
+engine::GameObject* Player::Summon(std::string_view ally, const glm::vec3* position) {
+  const ResourcesManager* resources = resourcesManager();
+  const engine::Template* original = resources != nullptr ? resources->GetPrefab(ally) : nullptr;
+  if (original == nullptr) {
+    engine::Trace::event("summoned").str("ally", ally).integer("count", 0);
+    return nullptr;
+  }
+  const Game* g = game();
+  engine::Transform* bin = g != nullptr ? g->trash.get() : nullptr;
+  if (position == nullptr) return &world()->instantiate(*original, bin);
+  return &world()->instantiate(*original, *position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), bin);
+}
 
-void Player::ActivateMonkeys() {}
+void Player::CreateMonkeyGang() {
+  engine::Transform* spots = monkeySpots.get();
+  const std::size_t slots = spots != nullptr ? std::min(spots->childCount(), _monkeys.size()) : 0;
+  int count = 0;
+  for (std::size_t i = 0; i < slots; ++i) {
+    engine::Transform& slot = spots->child(i);
+    const glm::vec3 at = slot.position();
+    engine::GameObject* copy = Summon("Monkey", &at);
+    MonkeyBehaviour* monkey = copy != nullptr ? copy->getComponent<MonkeyBehaviour>() : nullptr;
+    if (monkey == nullptr) continue;
+    monkey->Init(slot);
+    _monkeys[i] = monkey;
+    ++count;
+  }
+  engine::Trace::event("summoned").str("ally", "Monkey").integer("count", count);
+  ++_monkeyCycle;
+  ActivateMonkeys();
+}
 
-void Player::RefreshMonkeys() {}
+void Player::ActivateMonkeys() {
+  ActivateMonkeys(_monkeyCycle);
+}
 
-void Player::CreateMoskito() {}
+void Player::ActivateMonkeys(int cycle) {
+  // A newer gang runs a cycle of its own: a cycle left from an earlier gang stops here.
+  if (cycle != _monkeyCycle) return;
+  int launched = 0;
+  for (const engine::Ref<MonkeyBehaviour>& entry : _monkeys) {
+    MonkeyBehaviour* monkey = entry.get();
+    if (monkey == nullptr) {
+      engine::Trace::event("monkeys_cycle").integer("launched", launched).str("result", "stopped");
+      return;
+    }
+    monkey->Launch();
+    ++launched;
+  }
+  engine::Transform* spots = monkeySpots.get();
+  auto* tweens = world()->findSystem<engine::TweenManager>();
+  const bool turning = launched > 0 && spots != nullptr && tweens != nullptr;
+  engine::Trace::event("monkeys_cycle").integer("launched", launched).str("result", turning ? "turning" : "stopped");
+  if (!turning) return;
+  tweens->rotateBy(*spots, {0.0f, MONKEYS_TURN, 0.0f}, MONKEYS_TURN_DURATION)
+      .ease(engine::Ease::Linear)
+      .onComplete([self = engine::Ref<Player>(this), cycle] {
+        if (Player* ninja = self.get()) ninja->MonkeysTurned(cycle);
+      });
+}
 
-void Player::CreateDog() {}
+void Player::MonkeysTurned(int cycle) {
+  if (cycle != _monkeyCycle) return;
+  for (const engine::Ref<MonkeyBehaviour>& entry : _monkeys) {
+    if (MonkeyBehaviour* monkey = entry.get()) monkey->Shoot();
+  }
+  InvokeCallback(MONKEYS_PAUSE, [this, cycle] { ActivateMonkeys(cycle); });
+}
 
-void Player::CreateBear() {}
+void Player::RefreshMonkeys() {
+  int shot = 0;
+  for (const engine::Ref<MonkeyBehaviour>& entry : _monkeys) {
+    MonkeyBehaviour* monkey = entry.get();
+    if (monkey == nullptr) break;
+    monkey->Shoot();
+    ++shot;
+  }
+  engine::Trace::event("monkeys_refresh").integer("shot", shot);
+}
 
-void Player::CreateTurkey() {}
+void Player::CreateMoskito() {
+  const Quorvex::Character* character = _character.get();
+  const engine::Transform& from = character != nullptr ? character->transform() : transform();
+  const glm::vec3 at = from.position() + MOSKITO_AHEAD * from.forward() + MOSKITO_ABOVE * glm::vec3(0.0f, 1.0f, 0.0f);
+  engine::GameObject* copy = Summon("Moskito", &at);
+  Moskito* moskito = copy != nullptr ? copy->getComponent<Moskito>() : nullptr;
+  if (moskito != nullptr) {
+    moskito->SetNewPositions();
+    moskito->ChangeDestination();
+  }
+  engine::Trace::event("summoned").str("ally", "Moskito").integer("count", moskito != nullptr ? 1 : 0);
+}
+
+void Player::CreateAnimal(std::string_view ally, float side) {
+  engine::GameObject* copy = Summon(ally, nullptr);
+  AnimalBehaviour* animal = copy != nullptr ? copy->getComponent<AnimalBehaviour>() : nullptr;
+  if (animal != nullptr) animal->Init(side);
+  engine::Trace::event("summoned").str("ally", ally).integer("count", animal != nullptr ? 1 : 0);
+}
+
+void Player::CreateDog() {
+  CreateAnimal("Dog", -1.0f);
+}
+
+void Player::CreateBear() {
+  CreateAnimal("Bear", 1.0f);
+}
+
+void Player::CreateTurkey() {
+  CreateAnimal("Turkey", 1.0f);
+}
 
 }  // namespace Quorvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
+class GameObject;
 class PanGestureRecognizer;
 class Template;
 class Transform;
@@ -48,6 +50,14 @@ class Player : public QXBehaviour {
   static constexpr float FLAMME_ULTI_DROP = 1.012f;
   // From this persisted level on, the fourth sign button is shown.
   static constexpr int FOURTH_SIGN_LEVEL = 6;
+  // The monkey gang's half-turn (degrees about the local vertical), its length and the pause
+  // after the shots.
+  static constexpr float MONKEYS_TURN = 180.0f;
+  static constexpr float MONKEYS_TURN_DURATION = 2.0f;
+  static constexpr float MONKEYS_PAUSE = 1.0f;
+  // Where the mosquito appears: ahead of and above the character.
+  static constexpr float MOSKITO_AHEAD = 12.0f;
+  static constexpr float MOSKITO_ABOVE = 4.0f;
 
   Player();
   // A copy (template instantiation) gets a drag recogniser of its own when it is first enabled.
@@ -116,6 +126,14 @@ class Player : public QXBehaviour {
 
  private:
   void LoadTemplates();
+  // A copy of the template catalogue's `ally` under the game's trash, at `position` with no
+  // rotation, or at the template's own placement when `position` is null.
+  engine::GameObject* Summon(std::string_view ally, const glm::vec3* position);
+  void CreateAnimal(std::string_view ally, float side);
+  // The gang cycle numbered `cycle`, and the end of its half-turn: every monkey shoots, and the
+  // next round is due. A cycle that is not the newest gang's does nothing.
+  void ActivateMonkeys(int cycle);
+  void MonkeysTurned(int cycle);
   void SetUpDrag();
   void OnPan(const engine::PanGestureRecognizer& gesture);
   void EvaluateWord();
@@ -125,6 +143,8 @@ class Player : public QXBehaviour {
   std::vector<std::shared_ptr<const engine::Template>> _powerTemplates;
   std::vector<std::shared_ptr<const engine::Template>> _actionTemplates;
   std::vector<engine::Ref<MonkeyBehaviour>> _monkeys;
+  // Numbers the gangs created, so that only the newest gang's cycle runs.
+  int _monkeyCycle = 0;
   std::unique_ptr<engine::PanGestureRecognizer> _pan;
   bool _panDown = false;
   bool _isControllable = true;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
+class Animator;
 class Button;
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace Quorvex {
 
@@ -34,6 +37,7 @@ class SpecialSkills : public QXBehaviour {
   ~SpecialSkills() override;
 
   void awake() override;
+  void start() override;
   void onDestroy() override;
 
   // Starts a special skill unless one is launching.
@@ -50,8 +54,19 @@ class SpecialSkills : public QXBehaviour {
   const engine::OperationTable& operations() const override;
 
  private:
+  // Subscribes LaunchSkill to each of the in-game menu's special buttons not yet subscribed.
   void SubscribeButtons();
   void UnsubscribeButtons();
+  // The switched-off copy of template "Skill<index>" under this object, in _mySkill.
+  void PlaceSkill(int index);
+  // _mySkill moved under the game's trash container; null when there is none.
+  engine::GameObject* TakeSkill(std::string_view kind);
+  static void Thrown(std::string_view kind, const engine::GameObject& skill);
+  // The player character's animator (this object's when there is no player).
+  engine::Animator* CharacterAnimator() const;
+  void RebindAnimator() const;
+  // The player character's transform (this object's when there is no player).
+  engine::Transform& CharacterTransform();
 
   bool _launchingSkill = false;
   engine::Ref<engine::GameObject> _mySkill;

@@ -51,13 +51,14 @@ void Step::PlayStep() {
   if (tweens == nullptr) {
     character.setPositionAndRotation(startPos->position(), startPos->localRotation());
     Land();
-    return;
+  } else {
+    tweens->jump(character, startPos->position(), jumpPower, jumpDuration);
+    tweens->rotateTo(character, startPos->localRotation(), jumpDuration)
+        .onComplete([self = engine::Ref<Step>(this)] {
+          if (Step* step = self.get()) step->Land();
+        });
   }
-  tweens->jump(character, startPos->position(), jumpPower, jumpDuration);
-  tweens->rotateTo(character, startPos->localRotation(), jumpDuration)
-      .onComplete([self = engine::Ref<Step>(this)] {
-        if (Step* step = self.get()) step->Land();
-      });
+  ninja->RefreshMonkeys();
 }
 
 void Step::Land() {
