@@ -60,7 +60,8 @@ Enemy* AnimalBehaviour::target() const {
 
 void AnimalBehaviour::awake() {
   QXBehaviour::awake();
-  if (Game* g = game()) _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Settup(state); });
+  if (Game* g = game())
+    _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Settup(state); });
 }
 
 void AnimalBehaviour::OnDestroyNotQuitting() {
@@ -98,7 +99,10 @@ void AnimalBehaviour::SearchTarget() {
     _oldStep = current;
     const Step* next = _steps[static_cast<std::size_t>(current)].get();
     const float jumpTime = next != nullptr ? next->jumpDuration : 0.0f;
-    engine::Trace::event("ally_follow").str("name", name()).integer("step", current).num("delay", jumpTime + FOLLOW_DELAY);
+    engine::Trace::event("ally_follow")
+        .str("name", name())
+        .integer("step", current)
+        .num("delay", jumpTime + FOLLOW_DELAY);
     invoke("JumpOnPlayer", jumpTime + FOLLOW_DELAY);
     return;
   }
@@ -170,7 +174,11 @@ void AnimalBehaviour::JumpOnPlayer() {
   const Player* p = player();
   if (p == nullptr) return;
   const float d = glm::distance(transform().position(), p->transform().position());
-  engine::Trace::event("ally_jump").str("name", name()).str("to", "player").num("distance", d).num("duration", d / JUMP_SPEED);
+  engine::Trace::event("ally_jump")
+      .str("name", name())
+      .str("to", "player")
+      .num("distance", d)
+      .num("duration", d / JUMP_SPEED);
   Leap(BesidePlayer(-1.0f), PLAYER_ARC, d / JUMP_SPEED, [this] { invoke("SearchTarget", SEARCH_DELAY); });
 }
 
@@ -200,7 +208,8 @@ void AnimalBehaviour::Attack() {
       .str("name", name())
       .str("animal", animalName(animal))
       .str("target", aim != nullptr ? aim->name() : "");
-  if (aim != nullptr) aim->Damage(SkillInfos::SkillType::None, gameObject().getComponentInChildren<engine::Collider>(true));
+  if (aim != nullptr)
+    aim->Damage(SkillInfos::SkillType::None, gameObject().getComponentInChildren<engine::Collider>(true));
 }
 
 void AnimalBehaviour::AnimalSound() {
@@ -209,7 +218,8 @@ void AnimalBehaviour::AnimalSound() {
   const Plumory::SoundNames::Family& family = SoundFamily(animal);
   const std::string sound = family.Name(random().range(family.first, family.last + 1));
   const float pitch = random().range(kPitchFrom, kPitchTo);
-  if (sounds != nullptr) sounds->PlayEffect(sound, 1.0f, pitch, std::to_string(gameObject().instanceId()), kSoundGuard);
+  if (sounds != nullptr)
+    sounds->PlayEffect(sound, 1.0f, pitch, std::to_string(gameObject().instanceId()), kSoundGuard);
 }
 
 const Plumory::SoundNames::Family& AnimalBehaviour::SoundFamily(Animals which) {

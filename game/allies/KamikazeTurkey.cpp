@@ -13,7 +13,10 @@ namespace Quorvex {
 
 void KamikazeTurkey::Attack() {
   TNT* bomb = gameObject().getComponentInChildren<TNT>(true);
-  engine::Trace::event("ally_attack").str("name", name()).str("animal", "Turkey").flag("bomb", bomb != nullptr);
+  engine::Trace::event("ally_attack")
+      .str("name", name())
+      .str("animal", "Turkey")
+      .flag("bomb", bomb != nullptr);
   if (bomb != nullptr) bomb->Explode();
   // The blast takes the turkey with it; one left standing would strike and multiply again.
   world()->destroy(gameObject(), TNT::DESTROY_DELAY);

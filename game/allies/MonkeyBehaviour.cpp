@@ -106,7 +106,9 @@ void MonkeyBehaviour::Shoot() {
   const int pick = random().range(0, static_cast<int>(enemies.size()));
   _enemy = &enemies[static_cast<std::size_t>(pick)]->transform();
   if (engine::NavMeshAgent* agent = _navMeshAgent.get()) agent->setSpeed(WALK_SPEED);
-  engine::Trace::event("ally_target").str("name", name()).str("target", enemies[static_cast<std::size_t>(pick)]->name());
+  engine::Trace::event("ally_target")
+      .str("name", name())
+      .str("target", enemies[static_cast<std::size_t>(pick)]->name());
 }
 
 void MonkeyBehaviour::StartShooting() {
@@ -124,15 +126,18 @@ void MonkeyBehaviour::ShootOnEnemy() {
   if (aim == nullptr || muzzle == nullptr || dart == nullptr) return;
   PlayBlowGun();
   const glm::vec3 from = muzzle->position();
-  const glm::vec3 scatter{random().range(-range, range), random().range(-range, range), random().range(-range, range)};
+  const glm::vec3 scatter{random().range(-range, range), random().range(-range, range),
+                          random().range(-range, range)};
   const glm::vec3 toward = aim->position() + glm::vec3(0.0f, AIM_HEIGHT, 0.0f) + scatter - from;
   const glm::vec3 look = aim->position() - from;
-  const glm::quat rotation = glm::dot(look, look) > 0.0f ? glm::quatLookAtLH(glm::normalize(look), kUp)
-                                                           : muzzle->rotation();
+  const glm::quat rotation =
+      glm::dot(look, look) > 0.0f ? glm::quatLookAtLH(glm::normalize(look), kUp) : muzzle->rotation();
   const Game* g = game();
-  engine::GameObject& shot = world()->instantiate(*dart, from, rotation, g != nullptr ? g->trash.get() : nullptr);
+  engine::GameObject& shot =
+      world()->instantiate(*dart, from, rotation, g != nullptr ? g->trash.get() : nullptr);
   if (auto* body = shot.getComponent<engine::Rigidbody>())
-    if (glm::dot(toward, toward) > 0.0f) body->addForce(glm::normalize(toward) * SHOOT_POWER, engine::ForceMode::Force);
+    if (glm::dot(toward, toward) > 0.0f)
+      body->addForce(glm::normalize(toward) * SHOOT_POWER, engine::ForceMode::Force);
   engine::Trace::event("ally_dart").str("name", name()).str("target", aim->name());
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/OperationTable.h"
 #include "engine/core/Random.h"
@@ -55,11 +56,12 @@ void Moskito::reflect(engine::FieldVisitor& visitor) {
 }
 
 const engine::OperationTable& Moskito::operations() const {
-  static const engine::OperationTable table = engine::OperationTable::Builder<Moskito>(QXBehaviour::operations())
-                                                  .add("SetNewPositions", &Moskito::SetNewPositions)
-                                                  .add("ChangeDestination", &Moskito::ChangeDestination)
-                                                  .add("ThrowCoin", &Moskito::ThrowCoin)
-                                                  .build();
+  static const engine::OperationTable table =
+      engine::OperationTable::Builder<Moskito>(QXBehaviour::operations())
+          .add("SetNewPositions", &Moskito::SetNewPositions)
+          .add("ChangeDestination", &Moskito::ChangeDestination)
+          .add("ThrowCoin", &Moskito::ThrowCoin)
+          .build();
   return table;
 }
 
@@ -67,9 +69,11 @@ void Moskito::awake() {
   QXBehaviour::awake();
   _animator = gameObject().getComponentInChildren<engine::Animator>(true);
   _rigidbody = gameObject().getComponentInChildren<engine::Rigidbody>(true);
+  if (!coin.empty()) engine::Resources::instance().loadTemplate(coin);
   _coins = MAX_COINS;
   SetBelly(100.0f);
-  if (Game* g = game()) _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Settup(state); });
+  if (Game* g = game())
+    _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Settup(state); });
   engine::Trace::event("ally_created").str("animal", "Moskito").str("name", name()).integer("coins", _coins);
 }
 
@@ -178,16 +182,17 @@ void Moskito::ShowParticles() const {
 
 void Moskito::SetBelly(float fullness) {
   _belly = fullness;
-  if (engine::Transform* b = belly.get()) b->setLocalScale(emptyBelly + (fullBelly - emptyBelly) * (fullness / 100.0f));
+  if (engine::Transform* b = belly.get())
+    b->setLocalScale(emptyBelly + (fullBelly - emptyBelly) * (fullness / 100.0f));
 }
 
 void Moskito::ThrowCoin() {
   const engine::Template* made = coin.get<engine::Template>().get();
   if (made == nullptr) return;
   const Game* g = game();
-  engine::GameObject& thrown = world()->instantiate(*made, transform().position(),
-                                                    engine::Transform::fromEuler(kCoinEuler),
-                                                    g != nullptr ? g->trash.get() : nullptr);
+  engine::GameObject& thrown =
+      world()->instantiate(*made, transform().position(), engine::Transform::fromEuler(kCoinEuler),
+                           g != nullptr ? g->trash.get() : nullptr);
   thrown.setActive(true);
   if (auto* body = thrown.getComponent<engine::Rigidbody>()) {
     body->addForce({random().range(-range.x, range.x), random().range(range.y * 0.5f, range.y),
