@@ -11,7 +11,9 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/allies/AllyMotion.h"
 #include "game/allies/AnimalBehaviour.h"
+#include "game/allies/KamikazeTurkey.h"
 #include "game/allies/MonkeyBehaviour.h"
 #include "game/allies/Moskito.h"
 #include "game/core/Game.h"
@@ -23,6 +25,7 @@
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "game/world/Step.h"
+#include "game/world/TNT.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -172,6 +175,51 @@ TEST_F(AlliesTest, AnimalLeapsNineUnitsInHalfASecondOverAnArcOfOnePointEightAndS
   EXPECT_NEAR(highest, 1.8f, 0.05f);
   EXPECT_LT(glm::distance(bear.transform().position(), end), 0.05f) << "one unit in front of the enemy";
   EXPECT_TRUE(struck.get() == nullptr || !struck->isAlive) << "the strike lands on the enemy";
+}
+
+TEST_F(AlliesTest, AnimalFacingJustLeftOfDueAheadStillLeaps) {
+  // The target lies at heading 0 while the animal faces 350 degrees: the turn closes in on 360,
+  // which must count as reaching 0.
+  std::vector<Enemy*> all = enemies();
+  Enemy& prey = *all.front();
+  for (Enemy* other : all)
+    if (other != &prey) other->isAlive = false;
+  prey.transform().setRotation(Quorvex::AllyMotion::FromHeading(0.0f));
+  AnimalBehaviour& dog = summon("Dog", -1.0f);
+  dog.transform().setPosition(prey.transform().position() - glm::vec3(0.0f, 0.0f, 9.0f));
+  dog.transform().setRotation(Quorvex::AllyMotion::FromHeading(350.0f));
+  run(1.55f);
+  ASSERT_EQ(dog.target(), &prey);
+  EXPECT_LT(runUntil([&] { return dog.isJumping(); }, 2.0f), 2.0f) << "the dog leaps once it faces the enemy";
+}
+
+TEST_F(AlliesTest, KamikazeTurkeyBlowsUpItsBarrelAndAFreshTurkeyTakesItsPlace) {
+  AnimalBehaviour& turkey = summon("Turkey", 1.0f);
+  engine::Ref<engine::GameObject> first = &turkey.gameObject();
+  // It blows up where it struck, away from the ninja's side where the fresh one appears.
+  turkey.transform().setPosition(beside(1.0f) + glm::vec3(0.0f, 0.0f, 12.0f));
+  Quorvex::TNT& barrel = *turkey.gameObject().getComponentInChildren<Quorvex::TNT>();
+  turkey.Attack();
+  EXPECT_TRUE(barrel.boom());
+  run(0.6f);
+  EXPECT_EQ(first.get(), nullptr) << "the blast takes the turkey";
+  std::vector<Quorvex::KamikazeTurkey*> turkeys;
+  game->trash->gameObject().getComponentsInChildren<Quorvex::KamikazeTurkey>(turkeys);
+  ASSERT_EQ(turkeys.size(), 1u) << "exactly one fresh turkey";
+  EXPECT_LT(glm::distance(turkeys.front()->transform().position(), beside(1.0f)), kTolerance);
+  EXPECT_FALSE(turkeys.front()->gameObject().getComponentInChildren<Quorvex::TNT>()->boom());
+}
+
+TEST_F(AlliesTest, KamikazeTurkeyTouchedByAJutsuGoesHalfASecondLater) {
+  AnimalBehaviour& turkey = summon("Turkey", 1.0f);
+  engine::Ref<engine::GameObject> bird = &turkey.gameObject();
+  engine::GameObject& skill = skillAt(turkey.transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));
+  skill.setTag("PlayerSkill");
+  ASSERT_LT(runUntil([&] { return !TracedTimes("ally_removed").empty(); }, 0.5f), 0.5f);
+  run(0.4f);
+  EXPECT_NE(bird.get(), nullptr);
+  run(0.15f);
+  EXPECT_EQ(bird.get(), nullptr);
 }
 
 TEST_F(AlliesTest, MosquitoSpillsOneCoinPerTouchingStepThenMovesAndRefills) {
