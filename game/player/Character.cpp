@@ -92,42 +92,43 @@ void Character::awake() {
 
 const engine::OperationTable& Character::operations() const {
   using C = Character;
-  static const engine::OperationTable table = engine::OperationTable::Builder<C>(QXBehaviour::operations())
-                                                  .add("PlaySkill", &C::PlaySkill)
-                                                  .add("Fail", &C::Fail)
-                                                  .add("ActionHand", &C::ActionHand)
-                                                  .add("ShakeHands", &C::ShakeHands)
-                                                  .add("HeavyShakeHands", &C::HeavyShakeHands)
-                                                  .add("ShootFireBall", &C::ShootFireBall)
-                                                  .add("ShootLaserBall", &C::ShootLaserBall)
-                                                  .add("ParalysisStart", &C::ParalysisStart)
-                                                  .add("ShootPistolBall", &C::ShootPistolBall)
-                                                  .add("InvokeBugsStart", &C::InvokeBugsStart)
-                                                  .add("InvokeQueenBugStart", &C::InvokeQueenBugStart)
-                                                  .add("InvokeExplosionBall", &C::InvokeExplosionBall)
-                                                  .add("InvokeShuriken", &C::InvokeShuriken)
-                                                  .add("Resizing", &C::Resizing)
-                                                  .add("ShootTornado", &C::ShootTornado)
-                                                  .add("ShootBallRaiton", &C::ShootBallRaiton)
-                                                  .add("AimBlackHole", &C::AimBlackHole)
-                                                  .add("ShootBlackHole", &C::ShootBlackHole)
-                                                  .add("ShootBubble", &C::ShootBubble)
-                                                  .add("ShootKatanaSlash", &C::ShootKatanaSlash)
-                                                  .add("ShootBumper", &C::ShootBumper)
-                                                  .add("ShootKunai", &C::ShootKunai)
-                                                  .add("ActivateBoost", &C::ActivateBoost)
-                                                  .add("DesactivateBoost", &C::DesactivateBoost)
-                                                  .add("ActivateSeism", &C::ActivateSeism)
-                                                  .add("FearEnemies", &C::FearEnemies)
-                                                  .add("SpeedUp", &C::SpeedUp)
-                                                  .add("EndSpeedUp", &C::EndSpeedUp)
-                                                  .add("ResetActionSkill", &C::ResetActionSkill)
-                                                  .add("PanelUltimateActivate", &C::PanelUltimateActivate)
-                                                  .add("UltimateShockwave", &C::UltimateShockwave)
-                                                  .add("InvokeUltimateBugsStart", &C::InvokeUltimateBugsStart)
-                                                  .add("InvokeUltimateSwordStart", &C::InvokeUltimateSwordStart)
-                                                  .add("ActivateUltimateMutation", &C::ActivateUltimateMutation)
-                                                  .build();
+  static const engine::OperationTable table =
+      engine::OperationTable::Builder<C>(QXBehaviour::operations())
+          .add("PlaySkill", &C::PlaySkill)
+          .add("Fail", &C::Fail)
+          .add("ActionHand", &C::ActionHand)
+          .add("ShakeHands", &C::ShakeHands)
+          .add("HeavyShakeHands", &C::HeavyShakeHands)
+          .add("ShootFireBall", &C::ShootFireBall)
+          .add("ShootLaserBall", &C::ShootLaserBall)
+          .add("ParalysisStart", &C::ParalysisStart)
+          .add("ShootPistolBall", &C::ShootPistolBall)
+          .add("InvokeBugsStart", &C::InvokeBugsStart)
+          .add("InvokeQueenBugStart", &C::InvokeQueenBugStart)
+          .add("InvokeExplosionBall", &C::InvokeExplosionBall)
+          .add("InvokeShuriken", &C::InvokeShuriken)
+          .add("Resizing", &C::Resizing)
+          .add("ShootTornado", &C::ShootTornado)
+          .add("ShootBallRaiton", &C::ShootBallRaiton)
+          .add("AimBlackHole", &C::AimBlackHole)
+          .add("ShootBlackHole", &C::ShootBlackHole)
+          .add("ShootBubble", &C::ShootBubble)
+          .add("ShootKatanaSlash", &C::ShootKatanaSlash)
+          .add("ShootBumper", &C::ShootBumper)
+          .add("ShootKunai", &C::ShootKunai)
+          .add("ActivateBoost", &C::ActivateBoost)
+          .add("DesactivateBoost", &C::DesactivateBoost)
+          .add("ActivateSeism", &C::ActivateSeism)
+          .add("FearEnemies", &C::FearEnemies)
+          .add("SpeedUp", &C::SpeedUp)
+          .add("EndSpeedUp", &C::EndSpeedUp)
+          .add("ResetActionSkill", &C::ResetActionSkill)
+          .add("PanelUltimateActivate", &C::PanelUltimateActivate)
+          .add("UltimateShockwave", &C::UltimateShockwave)
+          .add("InvokeUltimateBugsStart", &C::InvokeUltimateBugsStart)
+          .add("InvokeUltimateSwordStart", &C::InvokeUltimateSwordStart)
+          .add("ActivateUltimateMutation", &C::ActivateUltimateMutation)
+          .build();
   return table;
 }
 
@@ -154,8 +155,8 @@ void Character::PlaySkill(const std::string& skillName) {
 void Character::Fail() {
   const Player* ninja = player();
   const std::string word = ninja != nullptr ? ninja->skillName : "";
-  if (UltimateWord(word)) {
-    // The ultimate's own signs: its clip plays on and its reset call unlocks the input.
+  if (UltimateSign(word)) {
+    // A word with the ultimate's signs: its clip plays on and its reset call unlocks the input.
     engine::Trace::event("ultimate").str("action", "signs").str("word", word);
     return;
   }
@@ -163,16 +164,19 @@ void Character::Fail() {
   if (engine::Animator* anim = animator()) anim->setTrigger("Fail");
 }
 
-bool Character::UltimateWord(std::string_view word) {
+bool Character::UltimateSign(std::string_view letters) {
   const Player* ninja = player();
   const Game* g = game();
   const MenuGame* menu = g != nullptr ? g->menuGame.get() : nullptr;
-  if (ninja == nullptr || menu == nullptr || !menu->activeUltimate() || ninja->currentSkill != ULTIMATE) return false;
-  return !word.empty() && word.find_first_not_of(ActionHands::ULTIMATE_ACTIONS) == std::string_view::npos;
+  if (ninja == nullptr || menu == nullptr || !menu->activeUltimate() || ninja->currentSkill != ULTIMATE)
+    return false;
+  return letters.find_first_of(ActionHands::ULTIMATE_ACTIONS) != std::string_view::npos;
 }
 
 void Character::ActionHand(const std::string& action) {
-  if (engine::Animator* anim = animator()) anim->setTrigger("Action" + action);
+  // While the ultimate plays its clip holds the hands; a sign gesture would cut it short.
+  if (engine::Animator* anim = animator(); anim != nullptr && !UltimateSign(action))
+    anim->setTrigger("Action" + action);
   Player* ninja = player();
   if (ninja == nullptr) return;
   ninja->skillName += action;

@@ -76,10 +76,11 @@ class Character : public QXBehaviour {
   // Plays the jutsu `skillName`: it becomes the player's current skill, the animator goes back to
   // its defaults and the trigger of that name fires.
   void PlaySkill(const std::string& skillName);
-  // The gesture of a word that is no combo. A word of ultimate signs tapped while the ultimate
-  // plays is no fumble: the gesture would cut the ultimate short, so nothing plays.
+  // The gesture of a word that is no combo. A word holding ultimate signs, tapped while the
+  // ultimate plays, is no fumble: the gesture would cut the ultimate short, so nothing plays.
   void Fail();
-  // One more sign of the word being tapped.
+  // One more sign of the word being tapped, with its gesture, except for an ultimate sign while
+  // the ultimate plays.
   void ActionHand(const std::string& action);
   // Feedback of a sign press (camera shake, haptic pulse, fire wave at the hands); the heavy one
   // shakes harder.
@@ -162,7 +163,8 @@ class Character : public QXBehaviour {
   engine::GameObject* SpawnPack(std::string_view packName, const glm::vec3& position);
   void EndShockwave();
   static int SkillLevel(std::string_view skillName);
-  static bool UltimateWord(std::string_view word);
+  // True while the ultimate plays when `letters` hold one of its signs.
+  static bool UltimateSign(std::string_view letters);
 
   engine::Ref<engine::Animator> _animator;
   float _baseAnimSpeed = -1.0f;
