@@ -182,10 +182,11 @@ void SpecialSkills::ThrowIceBall() {
   if (ball == nullptr) return;
   RebindAnimator();
   if (auto* collider = ball->getComponentInChildren<engine::Collider>(true)) collider->setEnabled(true);
-  ball->setActive(true);
   const engine::Transform& character = CharacterTransform();
   const glm::vec3 start = character.position() + kIceBallAhead * character.forward() + kIceBallAbove * kUp;
+  // Placed before it is switched on, so that its body starts where its flight does.
   ball->transform().setPosition(start);
+  ball->setActive(true);
   const Cam* rig = cam();
   const engine::Camera* view = rig != nullptr ? rig->qxCamera.get() : nullptr;
   const glm::vec3 eye = view != nullptr ? view->transform().position() : character.position();
