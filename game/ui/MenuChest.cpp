@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
@@ -137,7 +138,7 @@ void MenuChest::Display() {
   ClearScreen();
   Game* g = game();
   engine::Transform* trash = g != nullptr ? g->trash.get() : nullptr;
-  if (const auto backdrop = _background.get<engine::Template>()) {
+  if (const auto backdrop = engine::Resources::instance().loadTemplate(_background)) {
     const engine::Transform* place = backgroundPlace.get();
     const engine::Transform& at = place != nullptr ? *place : transform();
     world()->instantiate(*backdrop, at.position(), at.rotation(), trash);
