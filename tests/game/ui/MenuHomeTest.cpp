@@ -2,25 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/player/UpgradesManager.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/BonusActivation.h"
 #include "game/ui/BonusManager.h"
 #include "game/ui/Bonuses.h"
+#include "game/ui/MenuGame.h"
+#include "game/world/Map.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
 
 using Quorvex::BonusManager;
 using States = Quorvex::Game::States;
+
+// Answers the next draws range(0, bound) with scripted values, then draws as usual.
+class ScriptedRandom : public engine::Random {
+ public:
+  std::deque<std::pair<int, int>> draws;  // {value, bound}
+  std::uint32_t next() override {
+    if (draws.empty()) return Random::next();
+    const auto [value, bound] = draws.front();
+    draws.pop_front();
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) << 32) /
+                                      static_cast<std::uint64_t>(bound)) +
+           1u;
+  }
+};
 
 class MenuHomeTest : public QuorvexTest::SceneFixture {
  protected:
@@ -35,6 +57,38 @@ class MenuHomeTest : public QuorvexTest::SceneFixture {
       if (b->gameObject().activeInHierarchy()) shown.push_back(b.get());
     }
     return shown;
+  }
+  static BonusManager::Bonus bonusOf(const engine::Button* button) {
+    return button->gameObject().getComponent<Quorvex::BonusActivation>()->bonus;
+  }
+  engine::Button* offerOf(BonusManager::Bonus bonus) const {
+    for (const engine::Ref<engine::Button>& b : bonuses().offerButtons()) {
+      if (bonusOf(b.get()) == bonus) return b.get();
+    }
+    ADD_FAILURE() << "no offer button for bonus " << static_cast<int>(bonus);
+    return nullptr;
+  }
+  // The next home visit offers `first` in slot 0 and `second` in slot 1: the draws that pick
+  // their buttons, by the buttons' chances.
+  void offerNext(BonusManager::Bonus first, BonusManager::Bonus second) {
+    std::vector<int> chances;
+    for (const engine::Ref<engine::Button>& b : bonuses().offerButtons())
+      chances.push_back(b->gameObject().getComponent<Quorvex::BonusActivation>()->chance);
+    int total = 0;
+    for (int chance : chances) total += chance;
+    auto scripted = std::make_unique<ScriptedRandom>();
+    const std::vector<int>& excluded = game->map()->excludedBonus;
+    for (BonusManager::Bonus bonus : {first, second}) {
+      ASSERT_EQ(std::count(excluded.begin(), excluded.end(), static_cast<int>(bonus)), 0)
+          << "the map excludes it";
+      int before = 0;
+      for (std::size_t i = 0; i < chances.size(); ++i) {
+        if (bonusOf(bonuses().offerButtons()[i].get()) == bonus) break;
+        before += chances[i];
+      }
+      scripted->draws.push_back({before == 0 ? 0 : before + 1, total});
+    }
+    world.setRandom(std::move(scripted));
   }
   std::vector<BonusManager::Bonus> held() const {
     std::vector<BonusManager::Bonus> bonuses;
@@ -156,6 +210,102 @@ TEST_F(MenuHomeTest, AnOfferClosedBeforeItsEndGrantsNothing) {
   EXPECT_TRUE(held().empty());
   EXPECT_FALSE(playShown());
   EXPECT_TRUE(noShown());
+}
+
+TEST_F(MenuHomeTest, AMapNeverOffersTheBonusesItExcludes) {
+  boot(5);
+  const std::vector<int> excluded = game->map()->excludedBonus;
+  ASSERT_FALSE(excluded.empty());
+  std::set<int> offered;
+  for (int visit = 0; visit < 300; ++visit) {
+    home().Init();
+    for (const engine::Button* b : shownOffers()) offered.insert(static_cast<int>(bonusOf(b)));
+    ASSERT_EQ(shownOffers().size(), 2u) << visit;
+  }
+  for (int bonus : excluded) EXPECT_EQ(offered.count(bonus), 0u) << bonus;
+  EXPECT_EQ(offered.size(), bonuses().offerButtons().size() - excluded.size());
+}
+
+TEST_F(MenuHomeTest, ABonusTakenAfterTheDeclineButtonShowedHidesItAndFadesPlayInGreen) {
+  boot(2);
+  readyRewarded();
+  run(2.0f);
+  ASSERT_TRUE(noShown());
+  engine::Button* taken = bonuses().offerButtons()[static_cast<std::size_t>(bonuses().bonusIndexes[0])].get();
+  click(taken);
+  watchAd();
+  EXPECT_FALSE(noShown());
+  ASSERT_TRUE(playShown());
+  const engine::Image* playImage = home().bPlay->gameObject().getComponent<engine::Image>();
+  const engine::Text* playLabel = home().bPlay->gameObject().getComponentInChildren<engine::Text>();
+  EXPECT_LT(playImage->color.a, 1.0f);
+  EXPECT_LT(playLabel->color.a, 1.0f);
+  run(1.0f);
+  EXPECT_FALSE(noShown()) << "the decline button's pending fade-in was cancelled";
+  run(0.6f);
+  EXPECT_EQ(playImage->color, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(playLabel->color, glm::vec4(1.0f));
+  EXPECT_EQ(taken->gameObject().getComponent<engine::Image>()->color, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_TRUE(taken->gameObject().transform().find("Active")->gameObject().activeSelf());
+}
+
+TEST_F(MenuHomeTest, BothOffersTakenApplyAtTheNextLevelStartAndOnceMore) {
+  boot(2);
+  readyRewarded();
+  offerNext(BonusManager::Bonus::Gift, BonusManager::Bonus::IceBall);
+  home().Init();
+  for (BonusManager::Bonus bonus : {BonusManager::Bonus::Gift, BonusManager::Bonus::IceBall}) {
+    click(offerOf(bonus));
+    watchAd();
+    readyRewarded();
+  }
+  EXPECT_EQ(held(),
+            (std::vector<BonusManager::Bonus>{BonusManager::Bonus::IceBall, BonusManager::Bonus::Gift}));
+  const Quorvex::MenuGame& overlay = *game->menuGame;
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    ASSERT_TRUE(playShown());
+    game->setState(States::Playing);
+    EXPECT_TRUE(overlay.bGift->gameObject().activeSelf());
+    EXPECT_TRUE(overlay.bIceBall->gameObject().activeSelf());
+    EXPECT_FALSE(overlay.bMeteor->gameObject().activeSelf());
+    const Quorvex::Map* previous = game->map();
+    game->setState(States::Home);
+    ASSERT_TRUE(waitForMap(previous));
+  }
+  EXPECT_TRUE(offerShown());
+  EXPECT_TRUE(held().empty());
+}
+
+TEST_F(MenuHomeTest, AButtonOfferedAgainInTheOtherSlotGrantsOnlyItsOwnBonus) {
+  boot(2);
+  readyRewarded();
+  offerNext(BonusManager::Bonus::Gift, BonusManager::Bonus::IceBall);
+  home().Init();
+  offerNext(BonusManager::Bonus::Dog, BonusManager::Bonus::Gift);
+  home().Init();
+  ASSERT_EQ(bonuses().bonusIndexes[1], bonuses().bonusIndexes[0] + 2) << "Gift two buttons after Dog";
+  ASSERT_EQ(shownOffers(), (std::vector<engine::Button*>{offerOf(BonusManager::Bonus::Dog),
+                                                         offerOf(BonusManager::Bonus::Gift)}));
+  click(offerOf(BonusManager::Bonus::Gift));
+  watchAd();
+  EXPECT_EQ(held(), std::vector<BonusManager::Bonus>{BonusManager::Bonus::Gift});
+}
+
+TEST_F(MenuHomeTest, TheOfferButtonsCannotBePressedWithoutARewardedAdvertisementReady) {
+  boot(2);
+  emptyAdNetwork();
+  run(3.0f);
+  ASSERT_FALSE(ads().IsRewardBasedVideo());
+  const std::vector<engine::Button*> offered = shownOffers();
+  ASSERT_EQ(offered.size(), 2u);
+  for (engine::Button* b : offered) {
+    EXPECT_FALSE(b->interactable());
+    EXPECT_FALSE(b->click());
+  }
+  readyRewarded();
+  frame();
+  for (engine::Button* b : offered) EXPECT_TRUE(b->interactable());
 }
 
 }  // namespace
