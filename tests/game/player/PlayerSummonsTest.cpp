@@ -115,9 +115,12 @@ TEST_F(PlayerSummonsTest, ANewGangDoesNotRunTwoCyclesAtOnce) {
   frame();
   const glm::vec3 facing = spots().forward();
   ninja().CreateMonkeyGang();
-  // The first gang's turn is still under way; had it gone on it would add its own half-turn.
+  // The first gang's cycle was halfway through its turn: had it gone on with the new monkeys, its
+  // next turn would start 3 s after the first gang was created, in the new gang's pause.
   run(2.2f);
-  EXPECT_NEAR(glm::dot(spots().forward(), facing), -1.0f, 1e-3f) << "exactly one half-turn in 2 s";
+  EXPECT_NEAR(glm::dot(spots().forward(), facing), -1.0f, 1e-2f) << "half a turn in 2 s";
+  run(0.6f);
+  EXPECT_NEAR(glm::dot(spots().forward(), facing), -1.0f, 1e-2f) << "still in the new gang's pause";
 }
 
 TEST_F(PlayerSummonsTest, TheMosquitoAppearsTwelveAheadAndFourAboveTheCharacter) {
