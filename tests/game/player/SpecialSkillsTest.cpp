@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/skills/SkillBehaviour.h"
@@ -187,6 +190,27 @@ TEST_F(SpecialSkillsTest, TheChainsAreSweptByTheAnimationAloneAndSwitchedOffAtIt
   EXPECT_NE(chains->transform().localEulerAngles().y, yawEarly) << "swept sideways";
   run(0.6f);
   EXPECT_FALSE(chains->activeSelf());
+}
+
+TEST_F(SpecialSkillsTest, TheChainsParalyseTheEnemiesTheySweepOverAndSpareTheOthers) {
+  face(0.0f);
+  const engine::Transform& self = character().transform();
+  const auto walker = engine::Resources::instance().loadTemplate("Templates/Enemies/Walker");
+  ASSERT_NE(walker, nullptr);
+  const auto place = [&](const glm::vec3& offset) -> Quorvex::Enemy& {
+    const glm::vec3 at{self.position().x + offset.x, self.position().y - 0.5f, self.position().z + offset.z};
+    engine::GameObject& placed = world.instantiate(*walker, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), game->trash.get());
+    return *placed.getComponent<Quorvex::Enemy>();
+  };
+  Quorvex::Enemy& ahead = place({2.0f, 0.0f, 6.0f});
+  Quorvex::Enemy& behind = place({0.0f, 0.0f, -6.0f});
+  run(0.1f);
+  ASSERT_FALSE(ahead.isParalyzed);
+  press(Skills::Chains);
+  run(1.6f);
+  EXPECT_TRUE(ahead.isParalyzed) << "bound by the chains sweeping in front";
+  EXPECT_TRUE(ahead.isAlive) << "bound, not killed";
+  EXPECT_FALSE(behind.isParalyzed) << "out of their reach";
 }
 
 TEST_F(SpecialSkillsTest, TheMeteorStartsAheadAndHighAboveAtHalfScaleAndFalls) {
