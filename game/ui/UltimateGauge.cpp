@@ -94,7 +94,9 @@ void UltimateGauge::SetAvailability(Availability availability) {
   if (availability == _availability) return;
   _availability = availability;
   if (engine::Button* button = bUltimate.get()) button->setInteractable(availability == Availability::Ready);
-  engine::Trace::event("ultimate_gauge").str("state", AvailabilityName(availability)).integer("kills", _kills);
+  engine::Trace::event("ultimate_gauge")
+      .str("state", AvailabilityName(availability))
+      .integer("kills", _kills);
 }
 
 void UltimateGauge::Spend() {
