@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/enemies/Cam.h"
 #include "game/enemies/Enemy.h"
@@ -192,6 +193,21 @@ TEST_F(SpecialSkillsTest, TheChainsAreSweptByTheAnimationAloneAndSwitchedOffAtIt
   EXPECT_FALSE(chains->activeSelf());
 }
 
+TEST_F(SpecialSkillsTest, ACopyNeverThrownIsNotKeptPastTheNextLaunch) {
+  for (int press = 0; press < 3; ++press) {
+    specials().LaunchSkill(Skills::Chains);
+    run(1.8f);
+  }
+  EXPECT_EQ(countInScene("Skill4"), 1) << "the played-out chains of earlier presses are gone";
+  specials().LaunchSkill(Skills::Meteor);
+  character().PlaySkill("FireBall");
+  run(4.1f);
+  ASSERT_EQ(specials().mySkill()->transform().parent(), &character().transform()) << "cut short, never thrown";
+  specials().LaunchSkill(Skills::Meteor);
+  run(0.1f);
+  EXPECT_EQ(countInScene("Skill0"), 1);
+}
+
 TEST_F(SpecialSkillsTest, TheChainsParalyseTheEnemiesTheySweepOverAndSpareTheOthers) {
   face(0.0f);
   const engine::Transform& self = character().transform();
@@ -281,6 +297,20 @@ TEST_F(SpecialSkillsTest, TheGiftIsPushedForwardAlongTheFacingAndAlwaysOneHundre
     ExpectNear(body->velocity(), (force / body->mass() + physics.gravity()) * step, 0.02f);
     run(1.3f);
   }
+}
+
+TEST_F(SpecialSkillsTest, TheGiftBurstsWhereItLandsIntoABlastAndCoins) {
+  face(0.0f);
+  const int coins = data().GetCoins();
+  press(Skills::Gift);
+  const engine::GameObject* gift = specials().mySkill();
+  ASSERT_NE(gift, nullptr);
+  run(0.6f);
+  ASSERT_EQ(gift->transform().parent(), game->trash.get()) << "tossed by the animation";
+  run(1.4f);
+  EXPECT_FALSE(specials().mySkill()) << "burst on landing";
+  EXPECT_EQ(countInScene("GiftExplosion"), 1);
+  EXPECT_EQ(data().GetCoins(), coins + 8) << "its coins are credited at once";
 }
 
 TEST_F(SpecialSkillsTest, AReplacedCharacterLeavesOnlyTheNewOnesSubscription) {
