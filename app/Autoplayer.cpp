@@ -190,7 +190,8 @@ void Autoplayer::afterLevel(engine::World& world) {
     return;
   }
   if (mode_ == Mode::OneLevel) return;
-  if (tap("bNext") || tap("bRetry")) wait_ = kReadMenuFrames;
+  // On the chest the way out shows once the free scroll has been opened.
+  if (tap("bNext") || tap("bRetry") || tap("bScroll")) wait_ = kReadMenuFrames;
 }
 
 void Autoplayer::stop(engine::World& world) {

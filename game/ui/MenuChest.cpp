@@ -55,6 +55,13 @@ void SetAlpha(engine::Graphic& graphic, float alpha) {
   graphic.color.a = alpha;
 }
 
+// "x" followed by the amount, as a coin gift reads.
+std::string CoinLabel(int coin) {
+  std::string label(1, 'x');
+  label.append(std::to_string(coin));
+  return label;
+}
+
 std::string_view BonusName(BonusManager::Bonus bonus) {
   return BonusManager::BonusNames()[static_cast<std::size_t>(bonus)];
 }
@@ -161,9 +168,8 @@ void MenuChest::Display() {
 
 void MenuChest::ShowPreview() {
   engine::Image* preview = iPreview.get();
-  auto trace = engine::Trace::event("chest_shown");
   if (const Character* c = _skin.get()) {
-    trace.str("preview", "character").str("character", c->label);
+    engine::Trace::event("chest_shown").str("preview", "character").str("character", c->label);
     if (preview == nullptr) return;
     preview->sprite = c->sprite;
     preview->color = glm::vec4(1.0f);
@@ -171,12 +177,14 @@ void MenuChest::ShowPreview() {
     return;
   }
   if (_bonuses.empty()) {
-    trace.str("preview", "none");
+    engine::Trace::event("chest_shown").str("preview", "none");
     return;
   }
   const int pick = random().range(0, static_cast<int>(_bonuses.size()));
   const BonusActivation* bonus = _bonuses[static_cast<std::size_t>(pick)].get();
-  trace.str("preview", "bonus").str("bonus", bonus != nullptr ? BonusName(bonus->bonus) : "");
+  engine::Trace::event("chest_shown")
+      .str("preview", "bonus")
+      .str("bonus", bonus != nullptr ? BonusName(bonus->bonus) : "");
   if (preview == nullptr || bonus == nullptr) return;
   CopyPicture(*bonus, *preview);
   preview->transform().setLocalScale(glm::vec3(PREVIEW_BONUS_SCALE));
@@ -314,7 +322,7 @@ void MenuChest::SetupGiftUi(int current, bool giveCoin, int coin, BonusManager::
       gift->sprite.name = sCoin.name;
       gift->transform().setLocalScale(glm::vec3(GIFT_SMALL_SCALE));
       if (amount == nullptr) return;
-      amount->text = "x" + std::to_string(coin);
+      amount->text = CoinLabel(coin);
       InvokeCallback(COIN_TEXT_DELAY,
                      [shown = engine::Ref<engine::Text>(amount)] { SetShown(shown.get(), true); });
       return;
@@ -336,32 +344,34 @@ void MenuChest::SetupGiftUi(int current, bool giveCoin, int coin, BonusManager::
 engine::Action MenuChest::OnGift(bool giveCoin, int coin, BonusManager::Bonus bonus, Character* character) {
   return
       [self = engine::Ref<MenuChest>(this), giveCoin, coin, bonus, skin = engine::Ref<Character>(character)] {
-        MenuChest* menu = self.get();
-        DataManager* data = dataManager();
-        if (menu == nullptr || data == nullptr) return;
-        const GiftKind kind = menu->Kind(giveCoin);
-        auto trace = engine::Trace::event("chest_gift");
-        trace.integer("click", menu->_click).str("gift", GiftName(kind));
-        switch (kind) {
-          case GiftKind::Coins:
-            data->SetCoins(data->GetCoins() + coin);
-            trace.integer("coins", coin).integer("balance", data->GetCoins());
-            break;
-          case GiftKind::Bonus:
-            menu->_bonusList[static_cast<std::size_t>(bonus)] = true;
-            trace.str("bonus", BonusName(bonus));
-            break;
-          case GiftKind::Character:
-            if (const Character* c = skin.get()) {
-              data->UnlockCharacter(c->label);
-              trace.str("character", c->label);
-            }
-            break;
-          case GiftKind::Nothing:
-            break;
-        }
-        ++menu->_click;
+        if (MenuChest* menu = self.get()) menu->Grant(menu->Kind(giveCoin), coin, bonus, skin.get());
       };
+}
+
+void MenuChest::Grant(GiftKind kind, int coin, BonusManager::Bonus bonus, const Character* character) {
+  DataManager* data = dataManager();
+  if (data == nullptr) return;
+  switch (kind) {
+    case GiftKind::Coins:
+      data->SetCoins(data->GetCoins() + coin);
+      break;
+    case GiftKind::Bonus:
+      _bonusList[static_cast<std::size_t>(bonus)] = true;
+      break;
+    case GiftKind::Character:
+      if (character != nullptr) data->UnlockCharacter(character->label);
+      break;
+    case GiftKind::Nothing:
+      break;
+  }
+  engine::Trace::event("chest_gift")
+      .integer("click", _click)
+      .str("gift", GiftName(kind))
+      .integer("coins", kind == GiftKind::Coins ? coin : 0)
+      .str("bonus", kind == GiftKind::Bonus ? BonusName(bonus) : "")
+      .str("character", kind == GiftKind::Character && character != nullptr ? character->label : "")
+      .integer("balance", data->GetCoins());
+  ++_click;
 }
 
 void MenuChest::OnScrollEnd() {

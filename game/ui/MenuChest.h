@@ -102,6 +102,7 @@ class MenuChest : public AMenu {
   void CollectBonuses();
   void OnScroll(int index);
   void OnScrollEnd();
+  void Grant(GiftKind kind, int coin, BonusManager::Bonus bonus, const Character* character);
   void ShowPreview();
   void ResetNext();
   static void SetNextLabel(engine::Text& label, std::string_view key);

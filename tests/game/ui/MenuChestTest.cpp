@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -399,6 +401,31 @@ TEST_F(MenuChestTest, HidingTheScreenHidesTheScrolls) {
   chest().Hide();
   EXPECT_FALSE(chest().IsDisplayed());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(ui(i).gameObject().activeSelf()) << i;
+}
+
+TEST_F(MenuChestTest, AVisitIsTracedLineByLine) {
+  engine::Trace::openMemory();
+  openChest();
+  openScroll(2);
+  click(chest().bNext.get());
+  std::vector<nlohmann::json> events;
+  for (const std::string& line : engine::Trace::lines()) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(event.is_discarded()) << line;
+    if (event["ev"].get<std::string>().starts_with("chest_")) events.push_back(event);
+  }
+  engine::Trace::close();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0]["ev"], "chest_shown");
+  EXPECT_EQ(events[0]["preview"], "character");
+  EXPECT_EQ(events[1]["ev"], "chest_scroll_opened");
+  EXPECT_EQ(events[1]["index"], 2);
+  EXPECT_EQ(events[1]["gift"], "coins");
+  EXPECT_EQ(events[2]["ev"], "chest_gift");
+  EXPECT_EQ(events[2]["coins"], events[1]["coins"]);
+  EXPECT_EQ(events[2]["balance"], data().GetCoins());
+  EXPECT_EQ(events[3]["ev"], "chest_next");
+  EXPECT_EQ(events[3]["gifts"], 1);
 }
 
 // The win of a level leads to the chest when the new level is a multiple of the chest rate.
