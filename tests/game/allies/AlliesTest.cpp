@@ -293,6 +293,23 @@ TEST_F(AlliesTest, MonkeyJumpsToTheNinjasSideTheStepsJumpTimeAndAQuarterAfterThe
   EXPECT_LT(glm::distance(monkey.transform().position(), side), 0.6f) << "on the ninja's left";
 }
 
+TEST_F(AlliesTest, AnimalFollowsTheNinjaTheStepsJumpTimeAndAHalfAfterItsSearchNoticesTheNewStep) {
+  for (Enemy* enemy : enemies()) enemy->isAlive = false;
+  AnimalBehaviour& bear = summon("Bear", 1.0f);
+  game->setState(States::Playing);
+  run(0.2f);
+  map().NextStep();
+  std::vector<Quorvex::Step*> steps;
+  map().gameObject().getComponentsInChildren<Quorvex::Step>(steps);
+  const float jumpTime = steps[1]->jumpDuration;
+
+  ASSERT_LT(runUntil([&] { return !TracedTimes("ally_follow").empty(); }, 2.0f), 2.0f);
+  const double noticed = TracedTimes("ally_follow").front();
+  ASSERT_LT(runUntil([&] { return bear.isJumping(); }, jumpTime + 3.0f), jumpTime + 3.0f);
+  EXPECT_NEAR(now() - noticed, jumpTime + AnimalBehaviour::FOLLOW_DELAY, kFrame * 1.5);
+  EXPECT_EQ(TracedTimes("ally_jump", "\"to\":\"player\"").size(), 1u);
+}
+
 TEST_F(AlliesTest, MonkeyDartHurtsTheEnemyItAimsAt) {
   game->setState(States::Playing);
   run(0.2f);
