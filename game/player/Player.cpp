@@ -344,7 +344,9 @@ void Player::ActivateMonkeys(int cycle) {
   engine::Transform* spots = monkeySpots.get();
   auto* tweens = world()->findSystem<engine::TweenManager>();
   const bool turning = launched > 0 && spots != nullptr && tweens != nullptr;
-  engine::Trace::event("monkeys_cycle").integer("launched", launched).str("result", turning ? "turning" : "stopped");
+  engine::Trace::event("monkeys_cycle")
+      .integer("launched", launched)
+      .str("result", turning ? "turning" : "stopped");
   if (!turning) return;
   tweens->rotateBy(*spots, {0.0f, MONKEYS_TURN, 0.0f}, MONKEYS_TURN_DURATION)
       .ease(engine::Ease::Linear)
@@ -375,7 +377,8 @@ void Player::RefreshMonkeys() {
 void Player::CreateMoskito() {
   const Quorvex::Character* character = _character.get();
   const engine::Transform& from = character != nullptr ? character->transform() : transform();
-  const glm::vec3 at = from.position() + MOSKITO_AHEAD * from.forward() + MOSKITO_ABOVE * glm::vec3(0.0f, 1.0f, 0.0f);
+  const glm::vec3 at =
+      from.position() + MOSKITO_AHEAD * from.forward() + MOSKITO_ABOVE * glm::vec3(0.0f, 1.0f, 0.0f);
   engine::GameObject* copy = Summon("Moskito", &at);
   Moskito* moskito = copy != nullptr ? copy->getComponent<Moskito>() : nullptr;
   if (moskito != nullptr) {

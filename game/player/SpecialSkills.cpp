@@ -128,7 +128,8 @@ void SpecialSkills::LaunchSkill(Skills skill) {
 
 void SpecialSkills::PlaceSkill(int index) {
   // A copy the animation never threw (a launch cut short, or chains played out) is not kept.
-  if (engine::GameObject* previous = _mySkill.get(); previous != nullptr && previous->transform().parent() == &transform())
+  if (engine::GameObject* previous = _mySkill.get();
+      previous != nullptr && previous->transform().parent() == &transform())
     world()->destroy(*previous);
   _mySkill = nullptr;
   const ResourcesManager* resources = resourcesManager();
@@ -170,7 +171,8 @@ void SpecialSkills::ThrowMeteor() {
   auto* body = meteor->getComponent<engine::Rigidbody>();
   if (body != nullptr) body->setIsKinematic(false);
   const engine::Transform& character = CharacterTransform();
-  meteor->transform().setPosition(character.position() + kMeteorAhead * character.forward() + kMeteorAbove * kUp);
+  meteor->transform().setPosition(character.position() + kMeteorAhead * character.forward() +
+                                  kMeteorAbove * kUp);
   ScaleAll(meteor->transform(), glm::vec3(kMeteorScale));
   meteor->setActive(true);
   if (body != nullptr) body->addForce(-METEOR_DOWN_FORCE * kUp, engine::ForceMode::Force);
@@ -190,7 +192,8 @@ void SpecialSkills::ThrowIceBall() {
   const Cam* rig = cam();
   const engine::Camera* view = rig != nullptr ? rig->qxCamera.get() : nullptr;
   const glm::vec3 eye = view != nullptr ? view->transform().position() : character.position();
-  if (auto* behaviour = ball->getComponent<SkillBehaviour>()) behaviour->LaunchForward(Normalised(start - (eye - kUp)));
+  if (auto* behaviour = ball->getComponent<SkillBehaviour>())
+    behaviour->LaunchForward(Normalised(start - (eye - kUp)));
   Thrown("IceBall", *ball);
 }
 

@@ -59,8 +59,12 @@ class PlayerSummonsTest : public QuorvexTest::SceneFixture {
       }
     }
   }
-  static bool moving(const engine::Ref<MonkeyBehaviour>& monkey) { return animatorOf(*monkey).getBool("Moving"); }
-  static bool shooting(const engine::Ref<MonkeyBehaviour>& monkey) { return animatorOf(*monkey).getBool("Shoot"); }
+  static bool moving(const engine::Ref<MonkeyBehaviour>& monkey) {
+    return animatorOf(*monkey).getBool("Moving");
+  }
+  static bool shooting(const engine::Ref<MonkeyBehaviour>& monkey) {
+    return animatorOf(*monkey).getBool("Shoot");
+  }
 };
 
 TEST_F(PlayerSummonsTest, TheGangTurnsHalfwayShootsAndStopsForGoodOnceAMonkeyIsGone) {

@@ -167,7 +167,9 @@ TEST_F(SpecialSkillsTest, TheSpecialAnimationOfEachIndexThrowsItsSkillFromUnderT
     const auto throws = [&thrown] {
       int n = 0;
       for (const std::string& line : engine::Trace::lines())
-        n += line.find("\"special_thrown\"") != std::string::npos && line.find(thrown) != std::string::npos ? 1 : 0;
+        n += line.find("\"special_thrown\"") != std::string::npos && line.find(thrown) != std::string::npos
+                 ? 1
+                 : 0;
       return n;
     };
     EXPECT_EQ(throws(), 0);
@@ -202,7 +204,8 @@ TEST_F(SpecialSkillsTest, ACopyNeverThrownIsNotKeptPastTheNextLaunch) {
   specials().LaunchSkill(Skills::Meteor);
   character().PlaySkill("FireBall");
   run(4.1f);
-  ASSERT_EQ(specials().mySkill()->transform().parent(), &character().transform()) << "cut short, never thrown";
+  ASSERT_EQ(specials().mySkill()->transform().parent(), &character().transform())
+      << "cut short, never thrown";
   specials().LaunchSkill(Skills::Meteor);
   run(0.1f);
   EXPECT_EQ(countInScene("Skill0"), 1);
@@ -215,7 +218,8 @@ TEST_F(SpecialSkillsTest, TheChainsParalyseTheEnemiesTheySweepOverAndSpareTheOth
   ASSERT_NE(walker, nullptr);
   const auto place = [&](const glm::vec3& offset) -> Quorvex::Enemy& {
     const glm::vec3 at{self.position().x + offset.x, self.position().y - 0.5f, self.position().z + offset.z};
-    engine::GameObject& placed = world.instantiate(*walker, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), game->trash.get());
+    engine::GameObject& placed =
+        world.instantiate(*walker, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), game->trash.get());
     return *placed.getComponent<Quorvex::Enemy>();
   };
   Quorvex::Enemy& ahead = place({2.0f, 0.0f, 6.0f});
