@@ -112,7 +112,7 @@ void SpecialSkills::LaunchSkill(Skills skill) {
   if (index < 0 || index >= static_cast<int>(SKILLS_COOLDOWN.size())) return;
   const char* skillName = kSkillNames[static_cast<std::size_t>(index)];
   if (_launchingSkill) {
-    engine::Trace::event("special").str("skill", skillName).str("result", "ignored");
+    engine::Trace::event("special").str("skill", skillName).str("result", "ignored").str("reason", "locked");
     return;
   }
   _launchingSkill = true;
