@@ -109,9 +109,12 @@ void MenuChest::awake() {
   const std::size_t count = std::min(_scrollButtons.size(), _scrollUis.size());
   for (std::size_t i = 0; i < count; ++i) scrolls.push_back({_scrollButtons[i], _scrollUis[i]});
   CollectBonuses();
+  WireButtons();
 }
 
-void MenuChest::start() {
+// Wired at creation rather than at the first frame, so that a tap in the frame the screen opens
+// is not lost.
+void MenuChest::WireButtons() {
   if (engine::Button* next = bNext.get()) next->onClick.subscribe([this] { Next(); });
   for (std::size_t i = 0; i < scrolls.size(); ++i) {
     engine::Button* button = scrolls[i].button.get();

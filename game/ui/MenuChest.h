@@ -71,7 +71,6 @@ class MenuChest : public AMenu {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
-  void start() override;
 
   void Display() override;
   void Hide() override;
@@ -100,6 +99,7 @@ class MenuChest : public AMenu {
 
  private:
   void CollectBonuses();
+  void WireButtons();
   void OnScroll(int index);
   void OnScrollEnd();
   void Grant(GiftKind kind, int coin, BonusManager::Bonus bonus, const Character* character);

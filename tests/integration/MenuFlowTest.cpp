@@ -12,6 +12,7 @@
 #include "game/services/QXManager.h"
 #include "game/services/SettingManager.h"
 #include "game/ui/CoinDisplay.h"
+#include "game/ui/MenuChest.h"
 #include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
@@ -179,10 +180,17 @@ TEST_P(MenuWinFlowTest, NextLeadsToTheChestWhenTheNewLevelIsAMultipleOfThreeElse
 
   const Quorvex::Map* previous = game->map();
   click(win().bNext.get());
+  int chestCoins = 0;
   if (c.chest) {
     EXPECT_EQ(game->state(), States::Win);
     EXPECT_TRUE(game->menuChest->IsDisplayed());
     EXPECT_FALSE(win().IsDisplayed());
+    // The way out shows once the free scroll has unrolled and left.
+    click(game->menuChest->scrolls.front().button.get());
+    run(3.4f);
+    chestCoins = data().GetCoins() - 47;
+    EXPECT_GE(chestCoins, 15);
+    EXPECT_LE(chestCoins, 24);
     click(game->menuChest->bNext.get());
   }
   EXPECT_EQ(game->state(), States::Home);
@@ -190,7 +198,7 @@ TEST_P(MenuWinFlowTest, NextLeadsToTheChestWhenTheNewLevelIsAMultipleOfThreeElse
   EXPECT_TRUE(home().IsDisplayed());
   EXPECT_FALSE(game->menuChest->IsDisplayed());
   EXPECT_EQ(data().GetLevel(), c.level + 1);
-  EXPECT_EQ(data().GetCoins(), 47);
+  EXPECT_EQ(data().GetCoins(), 47 + chestCoins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuWinFlowTest,
