@@ -231,6 +231,8 @@ TEST_F(JutsuTest, EverySkinRunsEveryClipsEventsAndPaths) {
   engine::AnimatorCheck::Options options;
   options.createdAtRunTime.push_back("Power");
   for (int i = 1; i <= 22; ++i) options.createdAtRunTime.push_back("Power" + std::to_string(i));
+  // The chains of the special skills, placed under the character by each launch.
+  options.createdAtRunTime.push_back("Skill4");
   const Quorvex::ResourcesManager* resources = Quorvex::QXBehaviour::resourcesManager();
   ASSERT_NE(resources, nullptr);
   for (const Quorvex::Character* skin : resources->characters()) {
