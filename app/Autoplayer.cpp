@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/QXBehaviour.h"
@@ -21,6 +22,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/ui/BonusActivation.h"
+#include "game/ui/BonusManager.h"
+#include "game/ui/Bonuses.h"
+#include "game/ui/MenuHome.h"
 #include "game/world/Hostage.h"
 #include "game/world/Map.h"
 #include "game/world/Step.h"
@@ -57,6 +62,20 @@ constexpr int kTapGap = 3;
 constexpr int kSettleFrames = 2;
 // Frames a person takes to read a menu before pressing its button.
 constexpr int kReadMenuFrames = 30;
+// The bonuses the autoplayer takes when one is offered, the one it wants most first: allies that
+// fight or bring coins by themselves, then special-skill buttons (which it never presses, so they
+// change nothing in its play). The turkey's explosion and the monkeys' darts are left out: they
+// may hit a hostage.
+constexpr std::array<BonusManager::Bonus, 8> kWantedBonuses{
+    BonusManager::Bonus::Dog,       BonusManager::Bonus::Bear,    BonusManager::Bonus::Moskito,
+    BonusManager::Bonus::Meteor,    BonusManager::Bonus::IceBall, BonusManager::Bonus::Gift,
+    BonusManager::Bonus::EdoTensei, BonusManager::Bonus::Chains};
+// A map of this many steps or more needs all the time a level is given: the autoplayer starts it
+// at once rather than watch an advertisement first.
+constexpr int kLongMapSteps = 6;
+// How long it waits for a wanted offer to become pressable (a rewarded advertisement to be
+// ready) before it declines.
+constexpr int kBonusPatienceFrames = 5 * 60;
 
 bool shows(std::string_view signs, std::string_view word) {
   return std::all_of(word.begin(), word.end(),
@@ -95,7 +114,11 @@ bool HostageInLine(const glm::vec3& origin, const glm::vec3& towards, float pitc
 }  // namespace
 
 Autoplayer::Autoplayer(engine::World& world, engine::Input& input, Locator locator, Mode mode)
-    : world_(world), input_(input), locator_(std::move(locator)), mode_(mode) {
+    : world_(world),
+      input_(input),
+      locator_(std::move(locator)),
+      mode_(mode),
+      bonusPatience_(kBonusPatienceFrames) {
   world_.addSystem(engine::FramePhase::Input, *this);
 }
 
@@ -157,13 +180,20 @@ void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
   }
   const Game* game = QXBehaviour::game();
   if (game == nullptr) return;
-  if (tap("AdClose")) return;
+  if (tap("AdClose") || onScreen("AdOverlay")) return;
   switch (game->state()) {
     case Game::States::Home:
+      if (takeBonus()) {
+        wait_ = kReadMenuFrames;
+        break;
+      }
       // Play, or decline the bonus offer, which starts the level the same way.
       if (tap("bPlay") || tap("bNo")) wait_ = kReadMenuFrames;
       break;
     case Game::States::Playing:
+      bonusTaken_ = false;
+      offerRead_ = false;
+      bonusPatience_ = kBonusPatienceFrames;
       if (!playing_) {
         playing_ = true;
         playStart_ = world.time().time();
@@ -180,6 +210,44 @@ void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
     case Game::States::None:
       break;
   }
+}
+
+bool Autoplayer::takeBonus() {
+  const Game* game = QXBehaviour::game();
+  const MenuHome* home = game != nullptr ? game->menuHome.get() : nullptr;
+  const Bonuses* panel = home != nullptr ? home->bonuses.get() : nullptr;
+  if (bonusTaken_ || panel == nullptr || !panel->gameObject().activeInHierarchy()) return false;
+  const Map* map = game->map();
+  if (map == nullptr || map->nbOfSteps() >= kLongMapSteps) return false;
+  const engine::Button* wanted = nullptr;
+  std::size_t rank = kWantedBonuses.size();
+  for (int index : panel->bonusIndexes) {
+    if (index < 0 || static_cast<std::size_t>(index) >= panel->offerButtons().size()) continue;
+    const engine::Button* button = panel->offerButtons()[static_cast<std::size_t>(index)].get();
+    const BonusActivation* info =
+        button != nullptr ? button->gameObject().getComponent<BonusActivation>() : nullptr;
+    if (info == nullptr || !button->gameObject().activeInHierarchy()) continue;
+    const auto at = std::find(kWantedBonuses.begin(), kWantedBonuses.end(), info->bonus);
+    const std::size_t wantedRank = static_cast<std::size_t>(at - kWantedBonuses.begin());
+    if (wantedRank < rank) {
+      rank = wantedRank;
+      wanted = button;
+    }
+  }
+  if (wanted == nullptr) return false;
+  if (!offerRead_) {
+    offerRead_ = true;
+    return true;
+  }
+  if (!wanted->interactable()) {
+    // Waits for the advertisement, holding back the decline, for a while.
+    return bonusPatience_-- > 0;
+  }
+  if (!tap(wanted->name())) return false;
+  bonusTaken_ = true;
+  engine::Trace::event("autoplay_bonus")
+      .str("bonus", BonusManager::BonusNames()[static_cast<std::size_t>(kWantedBonuses[rank])]);
+  return true;
 }
 
 void Autoplayer::afterLevel(engine::World& world) {

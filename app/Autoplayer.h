@@ -27,7 +27,8 @@ class Enemy;
 // would make: by UI element name through the locator, or on window points. It never calls game
 // operations. It closes advertisements, presses Play, casts the jutsu it judges best for the
 // closest threat, waits for each jutsu to end, and after a level either stops (one level per
-// run) or presses Next / Retry and plays on.
+// run) or presses Next / Retry and plays on. On the home screen it takes an offered bonus it
+// wants (watching the rewarded advertisement to its end), or declines the offer.
 class Autoplayer final : public engine::FrameSystem {
  public:
   // The window-pixel centre of the named UI element, or none when it is not on screen.
@@ -100,6 +101,9 @@ class Autoplayer final : public engine::FrameSystem {
   using Touch = std::function<void()>;
 
   void playLevel();
+  // On the home screen: taps the offered bonus it wants most, once per visit; true while it is
+  // busy with the offer (tapped, or waiting for the offer to become pressable).
+  bool takeBonus();
   void afterLevel(engine::World& world);
   void aimAndCast(const Decision& decision);
   bool tap(std::string_view name);
@@ -120,8 +124,11 @@ class Autoplayer final : public engine::FrameSystem {
   bool finished_ = false;
   double playStart_ = 0.0;
   int jutsu_ = 0;
-  int level_ = 0;  // the stored level when Play was pressed
-  int wait_ = 0;   // frames to let the game answer the last touch before looking again
+  int level_ = 0;            // the stored level when Play was pressed
+  int wait_ = 0;             // frames to let the game answer the last touch before looking again
+  bool bonusTaken_ = false;  // a bonus was taken on this home visit
+  bool offerRead_ = false;   // the offer of this home visit was read before anything was tapped
+  int bonusPatience_ = 0;    // frames still to wait for a wanted offer to become pressable
   std::vector<Threat> threats_;
   std::vector<Enemy*> seen_;  // the enemy of each threat
   // Enemies a single-target jutsu was cast at, and until when to wait for it to land.

@@ -24,6 +24,7 @@ void BonusActivation::awake() {
   _greenColor = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
   _image = gameObject().getComponent<engine::Image>();
   _button = gameObject().getComponent<engine::Button>();
+  AssignInteractable();
 }
 
 void BonusActivation::update() {
