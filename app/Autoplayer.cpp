@@ -73,8 +73,6 @@ constexpr std::array<BonusManager::Bonus, 8> kWantedBonuses{
 // A map of this many steps or more needs all the time a level is given: the autoplayer starts it
 // at once rather than watch an advertisement first.
 constexpr int kLongMapSteps = 6;
-// The overlay's special-skill buttons, shown only by a held bonus.
-constexpr std::array<std::string_view, 5> kSpecialButtons{"bMeteor", "bIceBall", "bGift", "bEdoTensei", "bChains"};
 // How long it waits for a wanted offer to become pressable (a rewarded advertisement to be
 // ready) before it declines.
 constexpr int kBonusPatienceFrames = 5 * 60;
@@ -198,7 +196,6 @@ void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
       bonusPatience_ = kBonusPatienceFrames;
       if (!playing_) {
         playing_ = true;
-        specialStep_ = -1;
         playStart_ = world.time().time();
         jutsu_ = 0;
         const DataManager* data = QXBehaviour::dataManager();
@@ -296,21 +293,8 @@ void Autoplayer::playLevel() {
   // A jutsu is playing, a word is half typed, or the ninja is jumping: wait for it to finish.
   if (player->skillInCooldown || !player->skillName.empty() || !player->isControllable()) return;
   gatherThreats();
-  if (threats_.empty() || useSpecial()) return;
+  if (threats_.empty()) return;
   aimAndCast(Choose(threats_, signsShown()));
-}
-
-bool Autoplayer::useSpecial() {
-  const Game* game = QXBehaviour::game();
-  const Map* map = game != nullptr ? game->map() : nullptr;
-  if (map == nullptr || map->actualStep() == specialStep_) return false;
-  for (std::string_view button : kSpecialButtons) {
-    if (!tap(button)) continue;
-    specialStep_ = map->actualStep();
-    engine::Trace::event("autoplay_special").str("button", button).integer("step", specialStep_);
-    return true;
-  }
-  return false;
 }
 
 void Autoplayer::gatherThreats() {

@@ -26,8 +26,8 @@ class Enemy;
 // buttons shown and whether they are ready) and answers with the same taps and drags a finger
 // would make: by UI element name through the locator, or on window points. It never calls game
 // operations. It closes advertisements, presses Play, casts the jutsu it judges best for the
-// closest threat, presses the special skill a bonus gave once per step, waits for each jutsu to
-// end, and after a level either stops (one level per run) or presses Next / Retry and plays on. On the home screen it takes an offered bonus it
+// closest threat, waits for each jutsu to end, and after a level either stops (one level per
+// run) or presses Next / Retry and plays on. On the home screen it takes an offered bonus it
 // wants (watching the rewarded advertisement to its end), or declines the offer.
 class Autoplayer final : public engine::FrameSystem {
  public:
@@ -104,8 +104,6 @@ class Autoplayer final : public engine::FrameSystem {
   // On the home screen: taps the offered bonus it wants most, once per visit; true while it is
   // busy with the offer (tapped, or waiting for the offer to become pressable).
   bool takeBonus();
-  // Presses the special-skill button a bonus put on screen, once per step with threats in sight.
-  bool useSpecial();
   void afterLevel(engine::World& world);
   void aimAndCast(const Decision& decision);
   bool tap(std::string_view name);
@@ -131,7 +129,6 @@ class Autoplayer final : public engine::FrameSystem {
   bool bonusTaken_ = false;  // a bonus was taken on this home visit
   bool offerRead_ = false;   // the offer of this home visit was read before anything was tapped
   int bonusPatience_ = 0;    // frames still to wait for a wanted offer to become pressable
-  int specialStep_ = -1;     // the step of this level on which the special skill was last pressed
   std::vector<Threat> threats_;
   std::vector<Enemy*> seen_;  // the enemy of each threat
   // Enemies a single-target jutsu was cast at, and until when to wait for it to land.
