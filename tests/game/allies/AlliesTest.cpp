@@ -224,7 +224,9 @@ TEST_F(AlliesTest, KamikazeTurkeyTouchedByAJutsuGoesHalfASecondLater) {
 
 TEST_F(AlliesTest, MosquitoSpillsOneCoinPerTouchingStepThenMovesAndRefills) {
   engine::GameObject& body = spawn("Moskito");
-  auto& mosquito = *body.getComponent<Moskito>();
+  Moskito* found = body.getComponent<Moskito>();
+  ASSERT_NE(found, nullptr);
+  Moskito& mosquito = *found;
   frame();
   ASSERT_EQ(mosquito.coins(), Moskito::MAX_COINS);
   EXPECT_FLOAT_EQ(mosquito.bellyFullness(), 100.0f);
@@ -314,7 +316,9 @@ TEST_F(AlliesTest, MonkeyDartHurtsTheEnemyItAimsAt) {
   game->setState(States::Playing);
   run(0.2f);
   engine::GameObject& spotObject = world.createGameObject("TestSpot", &ninja().transform());
-  auto& monkey = *spawn("Monkey").getComponent<MonkeyBehaviour>();
+  MonkeyBehaviour* found = spawn("Monkey").getComponent<MonkeyBehaviour>();
+  ASSERT_NE(found, nullptr);
+  MonkeyBehaviour& monkey = *found;
   monkey.range = 0.0f;
   monkey.transform().setPosition(beside(1.0f));
   monkey.Init(spotObject.transform());

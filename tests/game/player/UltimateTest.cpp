@@ -98,10 +98,12 @@ class UltimateTest : public QuorvexTest::SceneFixture {
   }
 
   void chargeGauge() {
-    gauge().killsNeeded = 2;
+    UltimateGauge* charged = overlay().gameObject().getComponent<UltimateGauge>();
+    ASSERT_NE(charged, nullptr);
+    charged->killsNeeded = 2;
     kill(2);
     frame();
-    ASSERT_EQ(gauge().availability(), UltimateGauge::Availability::Ready);
+    ASSERT_EQ(charged->availability(), UltimateGauge::Availability::Ready);
   }
 };
 
@@ -250,7 +252,9 @@ TEST_F(UltimateTest, NothingTheUltimateMakesBreaksAHostage) {
   // One hostage inside the shock wave, one under the first sword of the pack.
   Quorvex::DestructibleObjet& near = placeHostage(at + 2.0f * forward);
   character().InvokeUltimateSwordStart();
-  engine::Transform& sword = packUnderMap("SwordsPack")->transform().child(0);
+  engine::GameObject* pack = packUnderMap("SwordsPack");
+  ASSERT_NE(pack, nullptr);
+  engine::Transform& sword = pack->transform().child(0);
   Quorvex::DestructibleObjet& under = placeHostage({sword.position().x, at.y - 0.5f, sword.position().z});
   run(0.1f);
   const glm::vec3 standing = under.transform().position();

@@ -59,7 +59,8 @@ class MenuHomeTest : public QuorvexTest::SceneFixture {
     return shown;
   }
   static BonusManager::Bonus bonusOf(const engine::Button* button) {
-    return button->gameObject().getComponent<Quorvex::BonusActivation>()->bonus;
+    const auto* info = button->gameObject().getComponent<Quorvex::BonusActivation>();
+    return info != nullptr ? info->bonus : BonusManager::Bonus::None;
   }
   engine::Button* offerOf(BonusManager::Bonus bonus) const {
     for (const engine::Ref<engine::Button>& b : bonuses().offerButtons()) {
@@ -72,8 +73,10 @@ class MenuHomeTest : public QuorvexTest::SceneFixture {
   // their buttons, by the buttons' chances.
   void offerNext(BonusManager::Bonus first, BonusManager::Bonus second) {
     std::vector<int> chances;
-    for (const engine::Ref<engine::Button>& b : bonuses().offerButtons())
-      chances.push_back(b->gameObject().getComponent<Quorvex::BonusActivation>()->chance);
+    for (const engine::Ref<engine::Button>& b : bonuses().offerButtons()) {
+      const auto* info = b->gameObject().getComponent<Quorvex::BonusActivation>();
+      chances.push_back(info != nullptr ? info->chance : 0);
+    }
     int total = 0;
     for (int chance : chances) total += chance;
     auto scripted = std::make_unique<ScriptedRandom>();
@@ -238,6 +241,8 @@ TEST_F(MenuHomeTest, ABonusTakenAfterTheDeclineButtonShowedHidesItAndFadesPlayIn
   ASSERT_TRUE(playShown());
   const engine::Image* playImage = home().bPlay->gameObject().getComponent<engine::Image>();
   const engine::Text* playLabel = home().bPlay->gameObject().getComponentInChildren<engine::Text>();
+  ASSERT_NE(playImage, nullptr);
+  ASSERT_NE(playLabel, nullptr);
   EXPECT_LT(playImage->color.a, 1.0f);
   EXPECT_LT(playLabel->color.a, 1.0f);
   run(1.0f);
