@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/Text.h"
 #include "game/services/AdsManager.h"
+#include "game/services/I18nManager.h"
+#include "game/services/I18nText.h"
 #include "game/services/QXManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundNames.h"
@@ -52,6 +55,18 @@ void AMenu::PlayPop() {
 
 void AMenu::TraceButton(std::string_view menu, std::string_view button) {
   engine::Trace::event("button").str("menu", menu).str("button", button);
+}
+
+void AMenu::SetLocalisedText(engine::Text* label, std::string_view key) {
+  if (label == nullptr) return;
+  if (Plumory::I18nText* localized = label->gameObject().getComponent<Plumory::I18nText>()) {
+    localized->key = std::string(key);
+    localized->Refresh();
+    return;
+  }
+  const Plumory::QXManager* services = qxManager();
+  const Plumory::I18nManager* i18n = services != nullptr ? services->i18nManager() : nullptr;
+  label->text = i18n != nullptr ? i18n->GetString(key) : std::string(key);
 }
 
 void AMenu::SetShown(engine::GameObject* object, bool shown) {

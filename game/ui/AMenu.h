@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/InplaceFunction.h"
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 namespace Quorvex {
 
@@ -32,6 +35,9 @@ class AMenu : public QXBehaviour {
   static void TraceButton(std::string_view menu, std::string_view button);
   // Shows or hides the object of a widget; does nothing when it is missing.
   static void SetShown(engine::GameObject* object, bool shown);
+  // Shows the text of `key` in the player's language on `label`: through its localised-text
+  // component when it has one (so a language change follows), else written once.
+  static void SetLocalisedText(engine::Text* label, std::string_view key);
   static void SetShown(const engine::Component* widget, bool shown);
 };
 

@@ -16,9 +16,6 @@
 #include "game/core/Game.h"
 #include "game/player/Player.h"
 #include "game/player/UpgradesManager.h"
-#include "game/services/I18nManager.h"
-#include "game/services/I18nText.h"
-#include "game/services/QXManager.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/UISkillUpgrade.h"
@@ -249,16 +246,7 @@ void MenuUpgrade::OpenTab(int open) {
 }
 
 void MenuUpgrade::SetTabLabel(const char* key) {
-  engine::Text* label = tTab.get();
-  if (label == nullptr) return;
-  if (Plumory::I18nText* localized = label->gameObject().getComponent<Plumory::I18nText>()) {
-    localized->key = key;
-    localized->Refresh();
-    return;
-  }
-  const Plumory::QXManager* services = qxManager();
-  const Plumory::I18nManager* i18n = services != nullptr ? services->i18nManager() : nullptr;
-  label->text = i18n != nullptr ? i18n->GetString(key) : std::string(key);
+  SetLocalisedText(tTab.get(), key);
 }
 
 void MenuUpgrade::ClearContent() {

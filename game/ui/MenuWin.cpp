@@ -15,9 +15,6 @@
 #include "game/core/Game.h"
 #include "game/player/Character.h"
 #include "game/services/I18nKeys.h"
-#include "game/services/I18nManager.h"
-#include "game/services/I18nText.h"
-#include "game/services/QXManager.h"
 #include "game/ui/CoinDisplay.h"
 #include "game/ui/MenuChest.h"
 #include "game/ui/MenuGame.h"
@@ -192,15 +189,7 @@ void MenuWin::SetNoThanksLabel(std::string_view key) {
   engine::Button* button = bNoThanks.get();
   engine::Text* label =
       button != nullptr ? button->gameObject().getComponentInChildren<engine::Text>(true) : nullptr;
-  if (label == nullptr) return;
-  if (Plumory::I18nText* localized = label->gameObject().getComponent<Plumory::I18nText>()) {
-    localized->key = key;
-    localized->Refresh();
-    return;
-  }
-  const Plumory::QXManager* services = qxManager();
-  const Plumory::I18nManager* i18n = services != nullptr ? services->i18nManager() : nullptr;
-  label->text = i18n != nullptr ? i18n->GetString(key) : std::string(key);
+  SetLocalisedText(label, key);
 }
 
 void MenuWin::NoThanks() {

@@ -275,7 +275,9 @@ TEST_F(SpecialSkillsTest, TheIceBallFliesAwayFromAPointOneUnitBelowTheCamera) {
   const glm::vec3 travel = moved->position() - start;
   ASSERT_GT(glm::length(travel), 0.5f);
   ExpectNear(glm::normalize(travel), expected, 1e-3f);
-  EXPECT_NEAR(glm::length(travel), ball.getComponent<Quorvex::SkillBehaviour>()->speed * 0.1f, 0.05f);
+  const auto* flight = ball.getComponent<Quorvex::SkillBehaviour>();
+  ASSERT_NE(flight, nullptr);
+  EXPECT_NEAR(glm::length(travel), flight->speed * 0.1f, 0.05f);
 }
 
 TEST_F(SpecialSkillsTest, TheGiftIsPushedForwardAlongTheFacingAndAlwaysOneHundredUp) {
