@@ -9,26 +9,14 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/ui/BonusActivation.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
-// Answers the next draws range(0, bound) with scripted values, then draws as usual.
-class ScriptedRandom : public engine::Random {
- public:
-  std::deque<std::pair<int, int>> draws;  // {value, bound}
-  std::uint32_t next() override {
-    if (draws.empty()) return Random::next();
-    const auto [value, bound] = draws.front();
-    draws.pop_front();
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) << 32) /
-                                      static_cast<std::uint64_t>(bound)) +
-           1u;
-  }
-};
+using QuorvexTest::ScriptedRandom;
 
 // An offer panel of its own with one offer button per given chance, outside any game scene.
 class BonusesTest : public ::testing::Test {

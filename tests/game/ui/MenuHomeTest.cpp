@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,25 +23,14 @@
 #include "game/ui/MenuGame.h"
 #include "game/world/Map.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
 using Quorvex::BonusManager;
 using States = Quorvex::Game::States;
 
-// Answers the next draws range(0, bound) with scripted values, then draws as usual.
-class ScriptedRandom : public engine::Random {
- public:
-  std::deque<std::pair<int, int>> draws;  // {value, bound}
-  std::uint32_t next() override {
-    if (draws.empty()) return Random::next();
-    const auto [value, bound] = draws.front();
-    draws.pop_front();
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) << 32) /
-                                      static_cast<std::uint64_t>(bound)) +
-           1u;
-  }
-};
+using QuorvexTest::ScriptedRandom;
 
 class MenuHomeTest : public QuorvexTest::SceneFixture {
  protected:
