@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
+#include "game/player/SoundCharacter.h"
 #include "game/world/Map.h"
 
 namespace Quorvex {
@@ -46,6 +47,7 @@ void Step::PlayStep() {
   if (ninja == nullptr || !startPos) return;
   engine::Trace::event("step_jump").str("name", name()).num("duration", jumpDuration);
   ninja->SetControl(false, jumpDuration);
+  if (SoundCharacter* cues = ninja->soundCharacter.get()) cues->PlayJumpSound();
   engine::Transform& character = ninja->transform();
   engine::TweenManager* tweens = world()->findSystem<engine::TweenManager>();
   if (tweens == nullptr) {
@@ -63,6 +65,9 @@ void Step::PlayStep() {
 
 void Step::Land() {
   engine::Trace::event("step_landed").str("name", name());
+  const Player* ninja = player();
+  if (SoundCharacter* cues = ninja != nullptr ? ninja->soundCharacter.get() : nullptr)
+    cues->PlayLandingSound();
   ActivateEnemies();
 }
 
