@@ -101,6 +101,7 @@ void MenuWin::Display() {
 void MenuWin::Next() {
   TraceButton(name(), "bNext");
   ShowInterstitial([this] {
+    PlayPop();
     if (CoinDisplay* coins = coinDisplay.get()) coins->SaveCoins();
     if (ResourcesManager* resources = resourcesManager()) resources->UnloadMap();
     Game* g = game();

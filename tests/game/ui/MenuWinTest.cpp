@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/player/Character.h"
+#include "game/services/AdsManager.h"
+#include "game/services/QXManager.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
 
@@ -149,6 +153,31 @@ TEST_F(MenuWinTest, NoThanksLeavesForHomeWithoutTheChestAndResetsTheLabel) {
   EXPECT_FALSE(game->menuChest->IsDisplayed());
   EXPECT_EQ(noThanksLabel(), "No thanks");
   EXPECT_TRUE(waitForMap(previous));
+}
+
+TEST_F(MenuWinTest, NextPopsAsTheNextScreenComesOnceItsAdvertisementHasClosed) {
+  engine::Trace::openMemory();
+  const auto pops = [] {
+    int count = 0;
+    for (const std::string& line : engine::Trace::lines()) {
+      count += line.find("\"ev\":\"sound\"") != std::string::npos &&
+               line.find("\"name\":\"Pop\"") != std::string::npos &&
+               line.find("\"result\":\"played\"") != std::string::npos;
+    }
+    return count;
+  };
+  network().setFill(engine::AdFill::Always);
+  ads().ShowInterstitial([] {});  // the first request of the run only arms the next ones
+  run(Quorvex::Plumory::QXManager::instance->qxConfig.InterstitialInterval + 1.0f);
+  ASSERT_LE(ads().DelayInterstitial(), 0.0f);
+  click(win().bNext.get());
+  for (int frames = 0; frames < 50 && !network().isShowing(); ++frames) frame();
+  ASSERT_TRUE(network().isShowing());
+  EXPECT_EQ(pops(), 0) << "nothing under the advertisement";
+  watchAd();
+  EXPECT_EQ(game->state(), States::Home);
+  EXPECT_EQ(pops(), 1);
+  engine::Trace::close();
 }
 
 }  // namespace
