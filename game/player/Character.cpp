@@ -576,9 +576,10 @@ void Character::FearEnemies() {
 }
 
 void Character::ActivateSeism() {
-  // Killing and dismembering the step's enemies needs Enemy.DieAndFracture, which enemies do not
-  // have yet; the seism ends a running Boost as the Boost itself would.
-  engine::Trace::event("seism").integer("enemies", static_cast<std::int64_t>(EnemiesOfRunningStep().size()));
+  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  engine::Trace::event("seism").integer("enemies", static_cast<std::int64_t>(enemies.size()));
+  for (Enemy* enemy : enemies) enemy->DieAndFracture(0.0f, SkillInfos::SkillType::None);
+  // As the Boost does, the seism switches a running Boost off BOOST_DURATION later.
   invoke("DesactivateBoost", BOOST_DURATION);
 }
 

@@ -121,6 +121,7 @@ class Character : public QXBehaviour {
   void ParalysisStart();
   void Resizing();
   void FearEnemies();
+  // Every enemy of the running step dies at once and breaks into pieces.
   void ActivateSeism();
 
   void ActivateBoost();
