@@ -4,7 +4,7 @@ namespace engine {
 
 class ComponentFactory;
 
-// Registers Animator with `factory`, so content can place it by type name.
+// Registers Animator and PositionConstraint with `factory`, so content can place them by type name.
 void registerAnimationComponents(ComponentFactory& factory);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/PositionConstraint.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
@@ -88,7 +89,8 @@ Player::Player(const Player& other)
       Actions(other.Actions),
       soundCharacter(other.soundCharacter),
       FlammeUlti(other.FlammeUlti),
-      monkeySpots(other.monkeySpots) {}
+      monkeySpots(other.monkeySpots),
+      monkeySpotsConstraint(other.monkeySpotsConstraint) {}
 
 Player::~Player() = default;
 
@@ -102,6 +104,7 @@ void Player::reflect(engine::FieldVisitor& visitor) {
   visitor.field("soundCharacter", soundCharacter, "SoundCharacter");
   visitor.field("FlammeUlti", FlammeUlti, "Transform");
   visitor.field("monkeySpots", monkeySpots, "Transform");
+  visitor.field("monkeySpotsConstraint", monkeySpotsConstraint, "PositionConstraint");
 }
 
 void Player::awake() {
@@ -287,9 +290,17 @@ void Player::InitCharacter() {
       view->fieldOfView = CAMERA_FOV;
     }
     if (engine::Camera* hands = character->camHands.get()) hands->fieldOfView = CAMERA_FOV;
+    FollowWithMonkeySpots(*character);
   }
   ClearInput();
   engine::Trace::event("character_created").str("label", skin != nullptr ? skin->label : "");
+}
+
+void Player::FollowWithMonkeySpots(Quorvex::Character& character) {
+  engine::PositionConstraint* constraint = monkeySpotsConstraint.get();
+  if (constraint == nullptr) return;
+  constraint->setSource(0, character.transform());
+  if (engine::Transform* spots = monkeySpots.get()) spots->gameObject().setActive(true);
 }
 
 engine::GameObject* Player::Summon(std::string_view ally, const glm::vec3* position) {

@@ -14,6 +14,7 @@
 namespace engine {
 class GameObject;
 class PanGestureRecognizer;
+class PositionConstraint;
 class Template;
 class Transform;
 }  // namespace engine
@@ -71,8 +72,10 @@ class Player : public QXBehaviour {
   engine::Ref<SoundCharacter> soundCharacter;
   // An effect that follows the character's feet.
   engine::Ref<engine::Transform> FlammeUlti;
-  // The monkey gang's anchor; one slot per child.
+  // The monkey gang's anchor; one slot per child. Its constraint keeps it on the live character,
+  // which InitCharacter points it at before switching the anchor on.
   engine::Ref<engine::Transform> monkeySpots;
+  engine::Ref<engine::PositionConstraint> monkeySpotsConstraint;
 
   // The input lock: set when a three-sign word is evaluated, cleared by ResetActionSkill.
   bool skillInCooldown = false;
@@ -92,7 +95,8 @@ class Player : public QXBehaviour {
   const engine::PanGestureRecognizer* pan() const { return _pan.get(); }
   std::size_t monkeySlotCount() const { return _monkeys.size(); }
 
-  // Replaces the character with the selected skin's and clears the input state.
+  // Replaces the character with the selected skin's, puts the monkey spots on it and clears the
+  // input state.
   void InitCharacter();
   // Creates this level's sign buttons in the in-game menu's ActionsPanel.
   void SetSigns();
@@ -130,6 +134,8 @@ class Player : public QXBehaviour {
   // rotation, or at the template's own placement when `position` is null.
   engine::GameObject* Summon(std::string_view ally, const glm::vec3* position);
   void CreateAnimal(std::string_view ally, float side);
+  // Points the monkey spots' constraint at `character` and switches the spots on.
+  void FollowWithMonkeySpots(Quorvex::Character& character);
   // The gang cycle numbered `cycle`, and the end of its half-turn: every monkey shoots, and the
   // next round is due. A cycle that is not the newest gang's does nothing.
   void ActivateMonkeys(int cycle);

@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/PositionConstraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/allies/AnimalBehaviour.h"
 #include "game/allies/MonkeyBehaviour.h"
 #include "game/allies/Moskito.h"
+#include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/world/Map.h"
+#include "game/world/Step.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -125,6 +130,42 @@ TEST_F(PlayerSummonsTest, ANewGangDoesNotRunTwoCyclesAtOnce) {
   EXPECT_NEAR(glm::dot(spots().forward(), facing), -1.0f, 1e-2f) << "half a turn in 2 s";
   run(0.6f);
   EXPECT_NEAR(glm::dot(spots().forward(), facing), -1.0f, 1e-2f) << "still in the new gang's pause";
+}
+
+TEST_F(PlayerSummonsTest, TheMonkeySpotsStayOnTheLiveCharacterAndTakeTheGangToTheNextStep) {
+  data().SetCharacter("skin2");
+  ninja().InitCharacter();  // a skin change replaces the character
+  frame();
+  const engine::PositionConstraint* constraint = ninja().monkeySpotsConstraint.get();
+  ASSERT_NE(constraint, nullptr);
+  ASSERT_FALSE(constraint->sources.empty());
+  EXPECT_EQ(constraint->sources[0].get(), &character().transform());
+  EXPECT_TRUE(spots().gameObject().activeInHierarchy());
+
+  ninja().CreateMonkeyGang();
+  const std::vector<MonkeyBehaviour*> gang = alliesInTrash<MonkeyBehaviour>();
+  ASSERT_EQ(gang.size(), 3u);
+  const std::vector<engine::Ref<MonkeyBehaviour>> monkeys(gang.begin(), gang.end());
+  Quorvex::Map& map = *game->map();
+  for (Quorvex::Enemy* foe : map.runningStep()->GetEnemies()) world.destroy(foe->gameObject());
+  frame();
+  frame();
+  ASSERT_EQ(map.actualStep(), 1);
+  const Quorvex::Step& next = *map.runningStep();
+  const glm::vec3 landing = next.startPos->position();
+  run(1.5f);
+  for (float t = 0.0f; t < next.jumpDuration; t += kFrame) {
+    frame();
+    ASSERT_LT(glm::distance(spots().position(), character().transform().position()), 1e-4f)
+        << "the spots leave with the ninja, " << t << " s into the jump";
+  }
+  ASSERT_LT(glm::distance(character().transform().position(), landing), 1e-3f);
+  run(4.0f);
+  for (std::size_t i = 0; i < monkeys.size(); ++i) {
+    ASSERT_TRUE(monkeys[i]) << i;
+    EXPECT_LT(glm::distance(monkeys[i]->transform().position(), landing), 4.0f)
+        << "monkey " << i << " followed the ninja to the next step";
+  }
 }
 
 TEST_F(PlayerSummonsTest, TheMosquitoAppearsTwelveAheadAndFourAboveTheCharacter) {
