@@ -269,16 +269,6 @@ struct PhysicsWorld::Impl {
     const Impl& impl_;
   };
 
-  // What the pair filter needs to know of one Bullet object.
-  struct Side {
-    std::int32_t owner = kNone;
-    std::uint32_t layers = 0;
-    std::uint32_t mask = 0;
-    bool trigger = false;
-    bool dynamic = false;
-    bool empty = false;
-  };
-
   Impl() {
     routeBulletAllocations();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -303,37 +293,36 @@ struct PhysicsWorld::Impl {
     return *bodies[static_cast<std::size_t>(body.slot_)].rigid;
   }
 
-  Side sideOf(const btCollisionObject& object) const {
-    Side side;
+  // How the pair rule sees one Bullet object; `empty` when it is out of play or has no shape.
+  PairSide sideOf(const btCollisionObject& object, bool& empty) const {
+    PairSide side;
     const std::int32_t slot = object.getUserIndex();
     if (object.getUserIndex2() == kColliderObject) {
       const ColliderEntry& c = colliders[static_cast<std::size_t>(slot)];
-      side.owner = c.owner;
+      const BodyEntry* owner = c.owner != kNone ? &bodies[static_cast<std::size_t>(c.owner)] : nullptr;
+      side.body = owner != nullptr ? owner->body : nullptr;
       side.layers = Layers::bit(c.layer);
-      side.mask = layerMatrix.maskOf(c.layer);
+      side.collidesWith = layerMatrix.maskOf(c.layer);
       side.trigger = c.trigger;
-      side.dynamic = c.owner != kNone && !bodies[static_cast<std::size_t>(c.owner)].kinematic;
-      side.empty = c.parked;
+      side.dynamic = owner != nullptr && !owner->kinematic;
+      empty = c.parked;
     } else {
       const BodyEntry& b = bodies[static_cast<std::size_t>(slot)];
-      side.owner = slot;
+      side.body = b.body;
       side.layers = b.layers;
-      side.mask = b.collisionMask;
+      side.collidesWith = b.collisionMask;
       side.dynamic = !b.kinematic;
-      side.empty = b.parts.empty() || b.parked;
+      empty = b.parts.empty() || b.parked;
     }
     return side;
   }
 
-  // The broadphase rule: a pair needs a body on one side, two different owners, layers that
-  // collide, and a trigger or a dynamic body among them.
   bool mayPair(const btCollisionObject& a, const btCollisionObject& b) const {
-    const Side x = sideOf(a);
-    const Side y = sideOf(b);
-    if (x.owner == kNone && y.owner == kNone) return false;
-    if (x.owner == y.owner || x.empty || y.empty) return false;
-    if ((x.mask & y.layers) == 0 || (y.mask & x.layers) == 0) return false;
-    return x.trigger || y.trigger || x.dynamic || y.dynamic;
+    bool emptyA = false;
+    bool emptyB = false;
+    const PairSide x = sideOf(a, emptyA);
+    const PairSide y = sideOf(b, emptyB);
+    return !emptyA && !emptyB && pairs(x, y);
   }
 
   // The collider of a Bullet object hit at compound child `index` (ignored for other shapes).
@@ -1199,6 +1188,23 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::of(const World& world) {
   return world.findSystem<PhysicsWorld>();
+}
+
+// A body on one side, two different bodies, layers that collide both ways, and a trigger or a
+// dynamic body among them.
+bool PhysicsWorld::pairs(const PairSide& a, const PairSide& b) {
+  if (a.body == nullptr && b.body == nullptr) return false;
+  if (a.body == b.body) return false;
+  if ((a.collidesWith & b.layers) == 0 || (b.collidesWith & a.layers) == 0) return false;
+  return a.trigger || b.trigger || a.dynamic || b.dynamic;
+}
+
+PhysicsWorld::PairSide PhysicsWorld::pairSideOf(const Collider& collider,
+                                                const LayerCollisionMatrix& layers) {
+  const Rigidbody* body = collider.attachedRigidbody();
+  const int layer = collider.gameObject().layer();
+  return PairSide{body, Layers::bit(layer), layers.maskOf(layer), collider.isTrigger(),
+                  body != nullptr && !body->isKinematic()};
 }
 
 void PhysicsWorld::tick(World& world, FramePhase) {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Collider;
 class FixedJoint;
+class LayerCollisionMatrix;
 class Rigidbody;
 enum class ForceMode : std::uint8_t;
 
@@ -45,10 +46,11 @@ struct RaycastHit {
 //   - solid pairs with at least one dynamic body: onCollisionEnter on the first step they touch.
 // A pair needs a Rigidbody on at least one side (a kinematic one is enough: two kinematic
 // bodies get trigger contacts), neither side's layer may ignore the other's, and two colliders
-// of the same body never pair. Each side hears of it on the behaviours of the collider's object
-// and, when different, of its body's object; only enabled behaviours hear. An object whose
-// destruction was requested makes no new contacts and hears nothing more; the contacts it had end
-// with an exit to the other side when it goes. Contacts are traced as "trigger_enter",
+// of the same body never pair (pairs() below states the rule). So a trigger without a body never
+// hears static level geometry: whatever must find it there carries a body. Each side hears of it on the
+// behaviours of the collider's object and, when different, of its body's object; only enabled behaviours
+// hear. An object whose destruction was requested makes no new contacts and hears nothing more; the contacts
+// it had end with an exit to the other side when it goes. Contacts are traced as "trigger_enter",
 // "trigger_exit" and "collision" with the names of both objects; fixed joints as "joint_hold" and
 // "joint_release".
 //
@@ -56,6 +58,21 @@ struct RaycastHit {
 class PhysicsWorld final : public FrameSystem {
  public:
   static constexpr float kMaxRayDistance = 10000.0f;
+
+  // One side of a pair as the pair rule above reads it.
+  struct PairSide {
+    const Rigidbody* body = nullptr;  // the body the collider belongs to; null for static geometry
+    std::uint32_t layers = 0;         // its layers, as bits
+    std::uint32_t collidesWith = 0;   // the layers that collide with them, as bits
+    bool trigger = false;
+    bool dynamic = false;  // its body is not kinematic
+  };
+  // The pair rule: whether colliders seen as `a` and `b` make contacts when they touch. Every
+  // step applies it; content checks ask it of objects that are in no world yet.
+  static bool pairs(const PairSide& a, const PairSide& b);
+  // How the rule sees `collider` as its objects stand now (its body the nearest enabled Rigidbody
+  // on its object or an ancestor), in a world whose layers collide as `layers` says.
+  static PairSide pairSideOf(const Collider& collider, const LayerCollisionMatrix& layers);
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;

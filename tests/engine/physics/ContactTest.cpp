@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/counting/AllocationCounter.h"
 
@@ -290,6 +291,113 @@ TEST_F(ContactTest, IgnoredLayersMakeNoContactsAndPassThrough) {
   spell.setLayer(enemyLayer);
   step();
   EXPECT_EQ(take(), (std::vector<std::string>{"spell exit statue", "statue exit spell"}));
+}
+
+// How one side of an overlapping pair is set up: its body, whether it is a trigger, and whether
+// it sits on a layer that ignores the other side's.
+enum class BodyKind { None, Kinematic, Dynamic, OnParent, SharedWithOther };
+struct PairSetUp {
+  BodyKind body;
+  bool trigger;
+};
+struct PairCase {
+  const char* what;
+  PairSetUp a;
+  PairSetUp b;
+  bool ignoredLayers;
+  bool pairs;
+};
+
+// The pair rule, asked of the colliders as they stand, answers what the simulation does with
+// them: contacts for exactly the pairs it allows.
+TEST_F(ContactTest, ThePairRuleAnswersAsTheSimulationPairs) {
+  const PairCase cases[] = {
+      {"trigger without a body on static geometry",
+       {BodyKind::None, true},
+       {BodyKind::None, false},
+       false,
+       false},
+      {"kinematic trigger on static geometry",
+       {BodyKind::Kinematic, true},
+       {BodyKind::None, false},
+       false,
+       true},
+      {"trigger under a kinematic body on static geometry",
+       {BodyKind::OnParent, true},
+       {BodyKind::None, false},
+       false,
+       true},
+      {"trigger without a body on a kinematic body",
+       {BodyKind::None, true},
+       {BodyKind::Kinematic, false},
+       false,
+       true},
+      {"two kinematic solids", {BodyKind::Kinematic, false}, {BodyKind::Kinematic, false}, false, false},
+      {"kinematic solid on static geometry",
+       {BodyKind::Kinematic, false},
+       {BodyKind::None, false},
+       false,
+       false},
+      {"dynamic solid on static geometry", {BodyKind::Dynamic, false}, {BodyKind::None, false}, false, true},
+      {"kinematic trigger on ignored layers",
+       {BodyKind::Kinematic, true},
+       {BodyKind::None, false},
+       true,
+       false},
+      {"two triggers of one body",
+       {BodyKind::OnParent, true},
+       {BodyKind::SharedWithOther, true},
+       false,
+       false},
+  };
+  engine::Layers::define(8, "Enemy");
+  engine::Layers::define(9, "Decors");
+  const int apart = engine::Layers::nameToLayer("Enemy");
+  const int other = engine::Layers::nameToLayer("Decors");
+  physics.ignoreLayerCollision(apart, other);
+  engine::LayerCollisionMatrix layers;
+  layers.setIgnore(apart, other, true);
+
+  std::vector<std::pair<engine::Collider*, engine::Collider*>> pairs;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const PairCase& c = cases[i];
+    const glm::vec3 at(30.0f * static_cast<float>(i), 0.0f, 0.0f);
+    engine::GameObject* parent = nullptr;
+    auto make = [&](const std::string& name, const PairSetUp& side,
+                    const glm::vec3& offset) -> engine::Collider& {
+      engine::GameObject& o = object(name + std::to_string(i), at + offset);
+      if (side.body == BodyKind::Kinematic || side.body == BodyKind::Dynamic)
+        body(o, side.body == BodyKind::Kinematic);
+      if (side.body == BodyKind::OnParent || side.body == BodyKind::SharedWithOther) {
+        if (parent == nullptr) {
+          parent = &object("holder" + std::to_string(i), at);
+          body(*parent, true);
+        }
+        o.transform().setParent(&parent->transform());
+      }
+      listen(o);
+      return sphere(o, 0.5f, side.trigger);
+    };
+    engine::Collider& a = make("a", c.a, {0.0f, 0.0f, 0.0f});
+    engine::Collider& b = make("b", c.b, {0.4f, 0.0f, 0.0f});
+    if (c.ignoredLayers) {
+      a.gameObject().setLayer(apart);
+      b.gameObject().setLayer(other);
+    }
+    pairs.emplace_back(&a, &b);
+  }
+  step();
+  const std::vector<std::string> heard = take();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const bool touched = std::any_of(heard.begin(), heard.end(), [&](const std::string& line) {
+      return line.rfind("a" + std::to_string(i) + " ", 0) == 0;
+    });
+    EXPECT_EQ(touched, cases[i].pairs);
+    EXPECT_EQ(engine::PhysicsWorld::pairs(engine::PhysicsWorld::pairSideOf(*pairs[i].first, layers),
+                                          engine::PhysicsWorld::pairSideOf(*pairs[i].second, layers)),
+              cases[i].pairs);
+  }
 }
 
 struct ResizeCase {
