@@ -24,7 +24,7 @@ namespace Quorvex {
 std::vector<engine::ContentError> Bomber::Check(const engine::Template& made, const std::string& file) {
   const auto isBomber = [](const engine::Component& c) { return dynamic_cast<const Bomber*>(&c) != nullptr; };
   std::vector<engine::ContentError> faults = VariantCheck::WithoutEnemy(made, file, isBomber, NO_ENEMY);
-  VariantCheck::ForEach(made, isBomber, [&](const engine::Component& c, const std::string& path) {
+  VariantCheck::ForEach(made, file, isBomber, [&](const engine::Component& c, const std::string& path) {
     if (!static_cast<const Bomber&>(c).bombHasBox())
       faults.push_back({file, path + "/fields/_pfToInstant", NO_BOX, 0, 0});
   });

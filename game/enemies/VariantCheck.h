@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,9 +9,7 @@
 
 namespace engine {
 class Component;
-class GameObject;
 class Template;
-class Transform;
 }  // namespace engine
 
 namespace Quorvex {
@@ -24,11 +21,11 @@ class VariantCheck {
   using Match = std::function<bool(const engine::Component&)>;
   using Visit = std::function<void(const engine::Component&, const std::string& path)>;
 
-  // The JSON pointer of `object` in the file its template was read from ("/root/children/2").
-  static std::string JsonPath(const engine::Transform& object);
   // Calls `visit` with every component of `made` that `matches`, with the JSON pointer of the
-  // component ("/root/children/2/components/1").
-  static void ForEach(const engine::Template& made, const Match& matches, const Visit& visit);
+  // component ("/root/children/2/components/1") in `file`, the file `made` was read from. The
+  // objects that a placed template brought in are left to the check of the placed file.
+  static void ForEach(const engine::Template& made, const std::string& file, const Match& matches,
+                      const Visit& visit);
   // One fault, with `message`, for each component of `made` that `matches` on an object that
   // carries no Enemy.
   static std::vector<engine::ContentError> WithoutEnemy(const engine::Template& made, const std::string& file,
