@@ -12,15 +12,18 @@
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/core/PhysicsLayers.h"
 #include "game/enemies/Archer.h"
 #include "game/enemies/Bomber.h"
+#include "game/enemies/FractureManager.h"
 #include "game/enemies/HealthBar.h"
 #include "game/player/UpgradesManager.h"
 #include "game/services/I18nKeys.h"
 #include "game/services/I18nManager.h"
 #include "game/services/QXConfig.h"
+#include "game/world/LevelContactCheck.h"
 
 namespace Quorvex {
 
@@ -53,7 +56,7 @@ bool isTemplateFile(const fs::path& file) {
   return document.is_discarded() || (document.is_object() && document.contains("root"));
 }
 
-Errors validateTemplates(const fs::path& root) {
+Errors validateTemplates(const fs::path& root, const engine::LayerCollisionMatrix& layers) {
   Errors errors;
   const engine::TemplateLoader loader;
   for (const fs::path& file : filesUnder(root, ".json")) {
@@ -64,6 +67,8 @@ Errors validateTemplates(const fs::path& root) {
     append(errors, HealthBar::Check(*loaded.value, file.string()));
     append(errors, Archer::Check(*loaded.value, file.string()));
     append(errors, Bomber::Check(*loaded.value, file.string()));
+    append(errors, FractureManager::Check(*loaded.value, file.string()));
+    append(errors, LevelContactCheck::Check(*loaded.value, file, layers));
   }
   return errors;
 }
@@ -93,9 +98,11 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   // Layers first: templates name them.
   PhysicsLayers layers;
   append(errors, layers.Load(contentRoot / PhysicsLayers::kFile));
+  engine::LayerCollisionMatrix collisions;
+  layers.Apply(collisions);
   append(errors, engine::MaterialLibrary::load(contentRoot / engine::MaterialLibrary::kFile).errors);
   append(errors, engine::SpriteLibrary::check(contentRoot / engine::SpriteLibrary::kFile));
-  append(errors, validateTemplates(contentRoot));
+  append(errors, validateTemplates(contentRoot, collisions));
   append(errors, engine::AnimationLibrary::check(contentRoot));
   append(errors, UpgradesManager::Validate(contentRoot));
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);

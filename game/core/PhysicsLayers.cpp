@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Quorvex {
@@ -75,6 +76,10 @@ std::vector<engine::ContentError> PhysicsLayers::Load(const std::filesystem::pat
 
 void PhysicsLayers::Apply(engine::PhysicsWorld& physics) const {
   for (const auto& [a, b] : _ignored) physics.ignoreLayerCollision(a, b, true);
+}
+
+void PhysicsLayers::Apply(engine::LayerCollisionMatrix& layers) const {
+  for (const auto& [a, b] : _ignored) layers.setIgnore(a, b, true);
 }
 
 }  // namespace Quorvex

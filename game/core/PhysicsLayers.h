@@ -8,8 +8,9 @@
 #include "engine/assets/ContentError.h"
 
 namespace engine {
+class LayerCollisionMatrix;
 class PhysicsWorld;
-}
+}  // namespace engine
 
 namespace Quorvex {
 
@@ -24,6 +25,8 @@ class PhysicsLayers {
   [[nodiscard]] std::vector<engine::ContentError> Load(const std::filesystem::path& file);
   // Tells the physics world which layer pairs to ignore.
   void Apply(engine::PhysicsWorld& physics) const;
+  // The same, for a matrix that content checks read.
+  void Apply(engine::LayerCollisionMatrix& layers) const;
 
  private:
   std::vector<std::pair<int, int>> _ignored;

@@ -1,5 +1,7 @@
 #include "game/enemies/FractureManager.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -14,6 +16,7 @@
 #include "game/enemies/PartPos.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
+#include "game/enemies/VariantCheck.h"
 #include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
@@ -36,6 +39,39 @@ const char* BigFxName(SkillInfos::SkillType skillType) {
 }
 
 }  // namespace
+
+std::vector<engine::ContentError> FractureManager::Check(const engine::Template& made,
+                                                         const std::string& file) {
+  std::vector<engine::ContentError> faults;
+  auto isFractureManager = [](const engine::Component& c) {
+    return dynamic_cast<const FractureManager*>(&c) != nullptr;
+  };
+  VariantCheck::ForEach(made, file, isFractureManager,
+                        [&](const engine::Component& c, const std::string& path) {
+                          static_cast<const FractureManager&>(c).CheckEntries(file, path, faults);
+                        });
+  return faults;
+}
+
+void FractureManager::CheckEntries(const std::string& file, const std::string& path,
+                                   std::vector<engine::ContentError>& faults) const {
+  for (PartType part : PartsAskedFor()) {
+    if (PartPosition(part) != nullptr) continue;
+    const std::string by = IsArmorPart(part) ? "an armour break" : "a death";
+    faults.push_back({file, path + "/fields/bodyParts",
+                      "no part point for " + std::string(PartTypeName(part)) + ": " + by +
+                          " places the pieces of that part at one",
+                      0, 0});
+  }
+  for (MatType role : RolesAskedFor()) {
+    if (RoleEntry(role) != nullptr) continue;
+    faults.push_back({file, path + "/fields/mats",
+                      "no material for the role " +
+                          std::string(MAT_TYPE_NAMES[static_cast<std::size_t>(role)]) +
+                          ": pieces of this enemy are dressed in it",
+                      0, 0});
+  }
+}
 
 void FractureManager::reflect(engine::FieldVisitor& visitor) {
   visitor.field("fracturesOptions", fracturesOptions);
@@ -72,12 +108,46 @@ engine::Transform* FractureManager::PartPosition(PartType partType) const {
   return nullptr;
 }
 
-std::shared_ptr<const engine::Material> FractureManager::Material(MatType role) const {
+const MaterialType* FractureManager::RoleEntry(MatType role) const {
   for (const engine::Ref<MaterialType>& entry : mats) {
     const MaterialType* m = entry.get();
-    if (m != nullptr && m->matType == role) return m->mat;
+    if (m != nullptr && m->matType == role) return m;
   }
   return nullptr;
+}
+
+std::shared_ptr<const engine::Material> FractureManager::Material(MatType role) const {
+  const MaterialType* entry = RoleEntry(role);
+  return entry != nullptr ? entry->mat : nullptr;
+}
+
+bool FractureManager::CanWearArmor() const {
+  const auto* enemy = gameObject().getComponent<Enemy>();
+  return has(hasArmor) || (enemy != nullptr && (enemy->isArmor || !enemy->armor.empty()));
+}
+
+std::vector<PartType> FractureManager::PartsAskedFor() const {
+  std::vector<PartType> parts;
+  for (PartType part : _BodyPartTypes) {
+    if (part != PartType::Hair || !has(hasNotHair)) parts.push_back(part);
+  }
+  if (has(hasAlpaga)) parts.push_back(PartType::Alpaga);
+  if (!CanWearArmor()) return parts;
+  parts.insert(parts.end(), _ArmorPartTypes.begin(), _ArmorPartTypes.end());
+  if (has(hasAlpaga)) parts.push_back(PartType::AlpagaArmor);
+  return parts;
+}
+
+bool FractureManager::IsArmorPart(PartType part) const {
+  return part == PartType::AlpagaArmor ||
+         std::find(_ArmorPartTypes.begin(), _ArmorPartTypes.end(), part) != _ArmorPartTypes.end();
+}
+
+std::vector<MatType> FractureManager::RolesAskedFor() const {
+  std::vector<MatType> roles{MatType::Body};
+  if (has(hasAlpaga)) roles.push_back(MatType::Alpaga);
+  if (CanWearArmor()) roles.push_back(MatType::Armor);
+  return roles;
 }
 
 engine::Transform* FractureManager::Trash() const {

@@ -3,8 +3,10 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 #include "game/enemies/MatType.h"
@@ -14,6 +16,7 @@
 namespace engine {
 class GameObject;
 class Rigidbody;
+class Template;
 class Transform;
 struct Material;
 }  // namespace engine
@@ -47,6 +50,13 @@ class FractureManager : public QXBehaviour {
   static constexpr float CLOUD_SHRINK_SCALE = 0.01f;
   static constexpr float CLOUD_SHRINK_TIME = 2.0f;
 
+  // Content check: every part type and material role that the breaks of an enemy of `made` ask
+  // for has its entry in `bodyParts` and `mats`. The body parts are always asked for (Hair
+  // unless hasNotHair), Alpaga with hasAlpaga, and the armour parts (AlpagaArmor too with
+  // hasAlpaga) when the enemy is armoured or wears armour pieces that a placement can switch on.
+  [[nodiscard]] static std::vector<engine::ContentError> Check(const engine::Template& made,
+                                                               const std::string& file);
+
   int fracturesOptions = None;
   std::vector<engine::Ref<PartPos>> bodyParts;
   engine::Ref<engine::Transform> cloud;
@@ -75,8 +85,18 @@ class FractureManager : public QXBehaviour {
   void PlacePart(PartType partType, MatType role, bool effect, SkillInfos::SkillType skilltype,
                  std::optional<glm::vec3> collisionPoint);
   engine::Transform* PartPosition(PartType partType) const;
+  const MaterialType* RoleEntry(MatType role) const;
   std::shared_ptr<const engine::Material> Material(MatType role) const;
   engine::Transform* Trash() const;
+  // Adds a fault, at the JSON pointer `path` of this component in `file`, for each entry that
+  // Check wants and this component lacks.
+  void CheckEntries(const std::string& file, const std::string& path,
+                    std::vector<engine::ContentError>& faults) const;
+  // What the breaks of this enemy ask for, as its fields stand.
+  bool CanWearArmor() const;
+  std::vector<PartType> PartsAskedFor() const;
+  bool IsArmorPart(PartType part) const;
+  std::vector<MatType> RolesAskedFor() const;
 
   std::vector<PartType> _ArmorPartTypes{PartType::Armor, PartType::Helmet, PartType::Shield};
   std::vector<PartType> _BodyPartTypes{PartType::LeftUpLeg,    PartType::RightUpLeg, PartType::LeftDownLeg,

@@ -66,9 +66,12 @@ void DestructibleObjet::onCollisionEnter(const engine::Collision& collision) {
   if (collision.collider != nullptr) Touched(collision.collider->gameObject());
 }
 
+bool DestructibleObjet::SetOffBy(const engine::GameObject& other) const {
+  return other.compareTag(kPlayerSkillTag) && (!tntOnly || partOfExplosive(other));
+}
+
 bool DestructibleObjet::Spares(const engine::GameObject& other) const {
-  if (tntOnly && !partOfExplosive(other)) return true;
-  if (!other.compareTag(kPlayerSkillTag)) return true;
+  if (!SetOffBy(other)) return true;
   if (_broken) return true;
   if (gameObject().getComponent<Hostage>() == nullptr) return false;
   if (ultimateActive()) return true;

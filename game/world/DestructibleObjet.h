@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 #include "game/enemies/PartType.h"
+#include "game/world/LevelContactListener.h"
 
 namespace engine {
 class GameObject;
@@ -18,8 +19,9 @@ namespace Quorvex {
 // A prop that a jutsu breaks: crates, barrels and the hostages themselves. Breaking hides its
 // intact look, shows what it held (a coin burst, pieces), drops what should fall, shatters a
 // fracturable prop into the next pooled fragment set of its type and plays the crate sound.
-// Hostages are spared by the ultimate and by jutsu that say so.
-class DestructibleObjet : public QXBehaviour {
+// Hostages are spared by the ultimate and by jutsu that say so. A prop that only a barrel's blast
+// breaks waits for a contact from its level.
+class DestructibleObjet : public QXBehaviour, public LevelContactListener {
   ENGINE_COMPONENT(DestructibleObjet)
 
  public:
@@ -43,6 +45,10 @@ class DestructibleObjet : public QXBehaviour {
 
   bool broken() const { return _broken; }
   void Break();
+
+  bool WaitsForLevelContact() const override { return tntOnly; }
+  // A player skill's object, one of an explosive barrel when tntOnly.
+  bool SetOffBy(const engine::GameObject& other) const override;
 
  private:
   // Breaks the prop when `other` may break it.

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "game/core/QXBehaviour.h"
+#include "game/world/TemplatePlaceholder.h"
 
 namespace Quorvex {
 
 // A placeholder that places its box template in its stead when created, then removes itself.
-class GenerateBox : public QXBehaviour {
+class GenerateBox : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateBox)
 
  public:
@@ -15,6 +16,7 @@ class GenerateBox : public QXBehaviour {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
+  const std::string& PlacedTemplate() const override { return prefab; }
 };
 
 }  // namespace Quorvex

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "game/core/QXBehaviour.h"
+#include "game/world/TemplatePlaceholder.h"
 
 namespace Quorvex {
 
 // A placeholder that level designers put in a step: when created it places its enemy template in
 // its stead, then moves under the new enemy and switches itself off.
-class GenerateEnemy : public QXBehaviour {
+class GenerateEnemy : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateEnemy)
 
  public:
@@ -19,6 +20,7 @@ class GenerateEnemy : public QXBehaviour {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
+  const std::string& PlacedTemplate() const override { return enemy; }
 
  private:
   void setSpeed(engine::GameObject& spawned) const;

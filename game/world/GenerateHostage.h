@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
+#include "game/world/TemplatePlaceholder.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,7 @@ namespace Quorvex {
 
 // A placeholder that places its hostage template in its stead when created, hands the hostage its
 // captors and run spot, then moves under the hostage and switches itself off.
-class GenerateHostage : public QXBehaviour {
+class GenerateHostage : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateHostage)
 
  public:
@@ -27,6 +28,7 @@ class GenerateHostage : public QXBehaviour {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
+  const std::string& PlacedTemplate() const override { return prefab; }
 };
 
 }  // namespace Quorvex

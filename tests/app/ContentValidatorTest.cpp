@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/GameComponents.h"
@@ -60,7 +64,46 @@ constexpr Breakage kBreakages[] = {
      R"({ "root": { "name": "Thrower", "components": [ { "type": "Enemy" },
           { "type": "Bomber", "fields": { "_pfToInstant": "Templates/Props/TNT" } } ] } })",
      "Templates/Thrower.json: /root/components/1/fields/_pfToInstant: the thrown bomb needs a BoxCollider"},
+    // A crate that only a blast breaks, next to a barrel whose blast has no body: both are static.
+    {"Maps/Blasts.json", R"({ "root": { "name": "Blasts", "children": [
+        { "name": "Keg", "components": [ { "type": "TNT" } ], "children": [
+          { "name": "Blast", "tag": "PlayerSkill",
+            "components": [ { "type": "SphereCollider", "fields": { "isTrigger": true, "radius": 3 } } ] } ] },
+        { "name": "Strongbox", "position": [1.5, 0, 0],
+          "components": [ { "type": "BoxCollider" }, { "type": "DestructibleObjet", "fields": { "tntOnly": true } } ] } ] } })",
+     "Maps/Blasts.json: /root/children/0/children/0: the trigger of \"Blasts/Keg/Blast\" is what sets off "
+     "\"Blasts/Strongbox\" (at /root/children/1), but the two can never meet: neither has a Rigidbody"},
+    // The same, with the crate placed in its stead by a placeholder: the shipped blast-only crate.
+    {"Maps/Placed.json", R"({ "root": { "name": "Placed", "children": [
+        { "name": "Keg", "components": [ { "type": "TNT" } ], "children": [
+          { "name": "Blast", "tag": "PlayerSkill",
+            "components": [ { "type": "SphereCollider", "fields": { "isTrigger": true, "radius": 3 } } ] } ] },
+        { "name": "Box0", "position": [1.5, 0, 0],
+          "components": [ { "type": "GenerateBox", "fields": { "prefab": "Maps/Props/TntOnlyCrate" } } ] } ] } })",
+     "\"Placed/Box0 > TntOnlyCrate/Crate\" (at /root/children/1), but the two can never meet: neither has"},
+    // A blast with a body, on a layer that ignores the crate's.
+    {"Maps/Layers.json", R"({ "root": { "name": "Layers", "children": [
+        { "name": "Keg", "components": [ { "type": "TNT" } ], "children": [
+          { "name": "Blast", "tag": "PlayerSkill", "layer": "Fragment",
+            "components": [ { "type": "SphereCollider", "fields": { "isTrigger": true, "radius": 3 } },
+                            { "type": "Rigidbody", "fields": { "isKinematic": true } } ] } ] },
+        { "name": "Strongbox", "layer": "Player", "position": [1.5, 0, 0],
+          "components": [ { "type": "BoxCollider" }, { "type": "DestructibleObjet", "fields": { "tntOnly": true } } ] } ] } })",
+     "Maps/Layers.json: /root/children/0/children/0: the trigger of \"Layers/Keg/Blast\" is what sets off "
+     "\"Layers/Strongbox\" (at /root/children/1), but the two can never meet: their layers ignore each "
+     "other"},
+    // A level with such a crate and no barrel at all.
+    {"Maps/Lonely.json", R"({ "root": { "name": "Lonely", "components": [ { "type": "Map" } ], "children": [
+        { "name": "Strongbox",
+          "components": [ { "type": "BoxCollider" }, { "type": "DestructibleObjet", "fields": { "tntOnly": true } } ] } ] } })",
+     "Maps/Lonely.json: /root/children/0: \"Lonely/Strongbox\" waits for something placed in its level to "
+     "set it "
+     "off, and nothing in this level can"},
 };
+
+void PrintTo(const Breakage& breakage, std::ostream* out) {
+  *out << breakage.file;
+}
 
 class BrokenContentTest : public QuorvexTest::BootFixture, public ::testing::WithParamInterface<Breakage> {};
 
@@ -75,6 +118,75 @@ TEST_P(BrokenContentTest, IsReportedAndFailsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kBreakages));
+
+// Shipped files with one thing taken out that the game needs: the fault names the file and the JSON
+// path where it shows, and every map that counts on it.
+struct ShippedEdit {
+  const char* what;
+  const char* file;  // relative to the content root
+  void (*edit)(nlohmann::json& document);
+  std::vector<const char*> faults;
+};
+
+nlohmann::json* childNamed(nlohmann::json& node, std::string_view name) {
+  for (nlohmann::json& child : node["children"])
+    if (child.value("name", "") == name) return &child;
+  return nullptr;
+}
+
+void eraseComponent(nlohmann::json& object, std::string_view type) {
+  auto& list = object["components"];
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& c) { return c["type"] == type; }),
+      list.end());
+}
+
+const ShippedEdit kShippedEdits[] = {
+    {"the barrel's blast without its body",
+     "Templates/Props/TNT.json",
+     [](nlohmann::json& d) { eraseComponent(*childNamed(d["root"], "Blast"), "Rigidbody"); },
+     {"Maps/Map4.json: /root/children/2/children/0/children/0: the trigger of "
+      "\"Map4/Props/Keg0/Barrel/Blast\" is "
+      "what sets off \"Map4/Props/Strongbox0\"",
+      "Maps/Map17.json: /root/children/1/children/3/children/1: the trigger of "
+      "\"Map17/Props/Step3/Tnt1/Barrel/Blast\" is what sets off \"Map17/Props/Step3/Box0 > "
+      "TntOnlyCrate/Crate\"",
+      "Maps/Map18.json", "Maps/Map20.json", "Maps/Map9.json", "Maps/Map12.json"}},
+    {"the walker without its helmet point",
+     "Templates/Enemies/Walker.json",
+     [](nlohmann::json& d) {
+       for (nlohmann::json& c : d["root"]["components"]) {
+         if (c["type"] != "FractureManager") continue;
+         nlohmann::json& points = c["fields"]["bodyParts"];
+         points.erase(std::find(points.begin(), points.end(), "Parts/Helmet"));
+       }
+     },
+     {"Templates/Enemies/Walker.json: /root/components/7/fields/bodyParts: no part point for Helmet: an "
+      "armour "
+      "break places the pieces of that part at one"}},
+};
+
+void PrintTo(const ShippedEdit& edit, std::ostream* out) {
+  *out << edit.what;
+}
+
+class ShippedEditTest : public QuorvexTest::BootFixture, public ::testing::WithParamInterface<ShippedEdit> {};
+
+TEST_P(ShippedEditTest, IsReportedWhereItShows) {
+  const std::filesystem::path file = copyContent() / GetParam().file;
+  nlohmann::json document = nlohmann::json::parse(read(file));
+  GetParam().edit(document);
+  write(file, document.dump(2));
+  options.validateContent = true;
+  EXPECT_EQ(run(), 1);
+  for (const char* fault : GetParam().faults) EXPECT_THAT(err.str(), HasSubstr(fault));
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedEditTest, ::testing::ValuesIn(kShippedEdits), [](const auto& row) {
+  std::string name = row.param.what;
+  std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+  return name;
+});
 
 TEST_F(ContentValidatorTest, ReportsEveryFaultOnALineOfItsOwn) {
   const std::filesystem::path content = copyContent();

@@ -13,6 +13,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameComponents.h"
 #include "game/core/QXBehaviour.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/ItemPool.h"
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
@@ -123,6 +124,59 @@ TEST_F(PoolSceneTest, ShowingAndTakingBackTheScenesFragmentsCreatesNothing) {
     }
     frame();
   }
+}
+
+// Every enemy template that wears armour, armoured as a placement makes it, breaks that armour
+// into the pieces of the scene's pools: one copy of each armour part (and of the mount's armour
+// for a rider) shown where the enemy wore that part, and nothing asked for goes missing.
+TEST_F(PoolSceneTest, TheArmourOfEveryShippedEnemyBreaksIntoPiecesWhereItWasWorn) {
+  struct Worn {
+    PartType part;
+    const char* piece;
+  };
+  const Worn worn[] = {{PartType::Armor, "Armor/Plate"},
+                       {PartType::Helmet, "Armor/Helmet"},
+                       {PartType::Shield, "Armor/Shield"},
+                       {PartType::AlpagaArmor, "Armor/Barding"}};
+  boot(1);
+  engine::Trace::openMemory();
+  Quorvex::PoolManager& pools = *Quorvex::QXBehaviour::resourcesManager()->poolManager.get();
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(content / "Templates/Enemies")) {
+    const auto original = Quorvex::TemplateSpawner::Load("Templates/Enemies/" + entry.path().stem().string());
+    ASSERT_NE(original, nullptr) << entry.path();
+    const auto* wearer = original->root().getComponent<Quorvex::Enemy>();
+    if (wearer == nullptr || wearer->armor.empty()) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const glm::vec3 at(6.0f * static_cast<float>(checked++), 0.0f, 40.0f);
+    engine::GameObject& made = world.instantiate(*original, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto* enemy = made.getComponent<Quorvex::Enemy>();
+    enemy->isArmor = true;
+    frame();
+    std::vector<int> before;
+    for (const Worn& w : worn)
+      before.push_back(pools.itemPools[static_cast<std::size_t>(w.part)]->currentPooledObject);
+
+    enemy->BreakArmor();
+    for (std::size_t i = 0; i < std::size(worn); ++i) {
+      const engine::Transform* piece = made.transform().find(worn[i].piece);
+      if (piece == nullptr) continue;
+      SCOPED_TRACE(Quorvex::PartTypeName(worn[i].part));
+      const Quorvex::ItemPool& pool = *pools.itemPools[static_cast<std::size_t>(worn[i].part)];
+      ASSERT_EQ(pool.currentPooledObject, (before[i] + 1) % (pool.maxSize + 1)) << "one copy handed out";
+      const Quorvex::PoolObjFracture& copy =
+          *pool.objFractureList[static_cast<std::size_t>(pool.currentPooledObject)];
+      EXPECT_LT(glm::distance(copy.transform().position(), piece->position()), 1e-3f);
+      for (std::size_t k = 0; k < copy.rbFractures.size(); ++k)
+        EXPECT_TRUE(copy.transform().child(k).gameObject().activeInHierarchy()) << "piece " << k;
+    }
+    world.destroy(made);
+    frame();
+  }
+  EXPECT_GE(checked, 4) << "the walker, armoured, rider and boss templates at least";
+  for (const std::string& line : engine::Trace::lines())
+    EXPECT_EQ(line.find("fracture_part_missing"), std::string::npos) << line;
+  engine::Trace::close();
 }
 
 TEST(PropFragmentsContentTest, AFragmentTypeIsReadByNameAndAnUnknownOneIsAContentError) {
