@@ -31,6 +31,7 @@
 #include "game/enemies/PoolManager.h"
 #include "game/enemies/PoolObjFracture.h"
 #include "game/player/ActionHands.h"
+#include "game/player/BlackHoleAim.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/player/SkillInfos.h"
@@ -215,6 +216,7 @@ void RegisterGameComponents() {
   factory.registerType<SpecialSkills>();
   factory.registerType<Character>();
   factory.registerType<Cam>();
+  factory.registerType<BlackHoleAim>();
   factory.registerType<BallRaitonUpgrade>();
   factory.registerType<BlackHole>();
   factory.registerType<BoostUpgrade>();

@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -168,6 +169,32 @@ void AgentController::TpOnSurface() {
 void AgentController::Disable() {
   if (engine::NavMeshAgent* agent = _navMeshAgent.get()) agent->setEnabled(false);
   engine::Trace::event("agent_disabled").str("name", name());
+}
+
+bool AgentController::Pull(const glm::vec3& velocity, float seconds) {
+  engine::NavMeshAgent* agent = _navMeshAgent.get();
+  if (agent == nullptr || !agent->isOnNavMesh()) return false;
+  if (!_pulled) {
+    _pulled = true;
+    _stoppedBeforePull = agent->isStopped();
+    agent->setIsStopped(true);
+    engine::Trace::event("agent_pulled").str("name", name());
+  }
+  _pulledThisStep = true;
+  engine::Transform& body = transform();
+  body.setPosition(body.position() + velocity * seconds);
+  return true;
+}
+
+void AgentController::fixedUpdate() {
+  if (_pulled && !_pulledThisStep) Release();
+  _pulledThisStep = false;
+}
+
+void AgentController::Release() {
+  _pulled = false;
+  if (engine::NavMeshAgent* agent = _navMeshAgent.get()) agent->setIsStopped(_stoppedBeforePull);
+  engine::Trace::event("agent_released").str("name", name());
 }
 
 }  // namespace Quorvex

@@ -66,16 +66,30 @@ class AgentController : public QXBehaviour {
   // The agent stops following the mesh until the next GoTo.
   void Disable();
 
+  // Carries the object over the mesh as far as `velocity` takes it in `seconds` (a pull from
+  // outside: the agent's own walk does not move a kinematic body that way); it slides along the
+  // mesh's edges and never leaves the mesh. Its agent stands still, keeping its path, while it is
+  // pulled, and walks on from where it was left at the first physics step in which nothing pulled
+  // it. False, and nothing moved, when the agent is disabled or off the mesh.
+  bool Pull(const glm::vec3& velocity, float seconds);
+  bool isPulled() const { return _pulled; }
+  // Lets the agent go once a physics step passed without a pull.
+  void fixedUpdate() override;
+
  private:
   static float AnimationRatio(float newSpeed, float oldSpeed);
   engine::NavMesh* navMesh() const;
   void sendAgent(engine::NavMeshAgent& agent, const glm::vec3& point, const char* how);
+  void Release();
 
   engine::Ref<engine::NavMeshAgent> _navMeshAgent;
   engine::Ref<engine::Animator> _animator;
   engine::NavMeshPath _path;  // reused by every path request
   float _initialSpeed = 0.0f;
   bool _speedChanged = false;  // by SetSpeed, before the first frame or since
+  bool _pulled = false;
+  bool _pulledThisStep = false;
+  bool _stoppedBeforePull = false;  // the agent's own stop, given back when it is let go
 };
 
 }  // namespace Quorvex

@@ -11,6 +11,7 @@ namespace Quorvex {
 void Cam::reflect(engine::FieldVisitor& visitor) {
   visitor.field("qxCamera", qxCamera, "Camera");
   visitor.field("effectHandler", effectHandler, "CameraShake");
+  visitor.field("aimReach", aimReach);
 }
 
 void Cam::awake() {

@@ -18,6 +18,8 @@ class Cam : public QXBehaviour {
  public:
   engine::Ref<engine::Camera> qxCamera;
   engine::Ref<engine::CameraShake> effectHandler;
+  // How far the aim ray reaches (metres, AimRay).
+  float aimReach = 12.0f;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;

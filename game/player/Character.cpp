@@ -445,25 +445,26 @@ void Character::ShootKunai() {
 }
 
 void Character::AimBlackHole() {
-  const auto hit = AimRay::Cast(*world());
-  engine::Trace::event("black_hole_aim").flag("hit", hit.has_value());
-  if (!hit) return;
-  const ResourcesManager* resources = resourcesManager();
-  const engine::Template* marker =
-      resources != nullptr ? resources->GetPrefab("BlackHolePlaceHolder") : nullptr;
-  if (marker == nullptr) return;
-  engine::GameObject* placed = Spawn(*marker, hit->point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  world()->destroy(*placed, 1.1f);
+  const auto aim = AimRay::Cast(*world());
+  engine::Trace::event("black_hole_aim")
+      .flag("hit", aim.has_value())
+      .str("landing", aim ? AimRay::NameOf(aim->landing) : "none");
 }
 
 void Character::ShootBlackHole() {
-  const auto hit = AimRay::Cast(*world());
-  if (!hit) {
+  const auto aim = AimRay::Cast(*world());
+  if (!aim) {
     engine::Trace::event("black_hole_missed");
     return;
   }
+  ++_blackHolesShot;
+  engine::Trace::event("black_hole_placed")
+      .str("landing", AimRay::NameOf(aim->landing))
+      .num("x", aim->point.x)
+      .num("y", aim->point.y)
+      .num("z", aim->point.z);
   ShootProjectile("BlackHole", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0.0f,
-                  [point = hit->point, normal = hit->normal](engine::GameObject& o, const SkillDatas&, int) {
+                  [point = aim->point, normal = aim->normal](engine::GameObject& o, const SkillDatas&, int) {
                     engine::Transform& hole = o.transform();
                     hole.setPosition(point);
                     hole.setRotation(glm::rotation(hole.up(), glm::normalize(normal)) * hole.rotation());

@@ -110,8 +110,13 @@ class Character : public QXBehaviour {
   void ShootBumper(float offset);
   void ShootBubble();
   void ShootKunai();
+  // The black hole goes where the aim lands (AimRay), lying on the surface there; the aim mark
+  // (BlackHoleAim) shows that point while the word is tapped and the clip plays. Aiming only
+  // traces where the aim lands now.
   void AimBlackHole();
   void ShootBlackHole();
+  // Black holes this character has placed.
+  int blackHolesShot() const { return _blackHolesShot; }
 
   // Summons.
   void InvokeBugsStart();
@@ -169,6 +174,7 @@ class Character : public QXBehaviour {
 
   engine::Ref<engine::Animator> _animator;
   float _baseAnimSpeed = -1.0f;
+  int _blackHolesShot = 0;
 };
 
 }  // namespace Quorvex

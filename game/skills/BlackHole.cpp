@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/Game.h"
+#include "game/enemies/AgentController.h"
 #include "game/enemies/Enemy.h"
 #include "game/skills/SkillTargets.h"
 #include "game/world/Map.h"
@@ -26,11 +27,13 @@ constexpr double kTraceInterval = 1.0;
 BlackHole::BlackHole(const BlackHole& other)
     : QXBehaviour(other),
       radiusPull(other.radiusPull),
-      pullForceOnDestructibles(other.pullForceOnDestructibles) {}
+      pullForceOnDestructibles(other.pullForceOnDestructibles),
+      pullRateOnEnemies(other.pullRateOnEnemies) {}
 
 void BlackHole::reflect(engine::FieldVisitor& visitor) {
   visitor.field("radiusPull", radiusPull);
   visitor.field("pullForceOnDestructibles", pullForceOnDestructibles);
+  visitor.field("pullRateOnEnemies", pullRateOnEnemies);
 }
 
 void BlackHole::awake() {
@@ -56,8 +59,10 @@ void BlackHole::Pull(engine::Collider& collider, engine::TweenManager* tweens, i
   engine::Rigidbody* body = object.getComponent<engine::Rigidbody>();
   if (body == nullptr) return;
   const glm::vec3 toHole = transform().position() - body->position();
-  if (object.getComponent<Enemy>() != nullptr) {
-    body->setVelocity(toHole);
+  if (const Enemy* enemy = object.getComponent<Enemy>()) {
+    const glm::vec3 velocity = toHole * pullRateOnEnemies;
+    AgentController* agent = enemy->agentController();
+    if (agent == nullptr || !agent->Pull(velocity, time().fixedDeltaTime())) body->setVelocity(velocity);
     ++enemies;
     return;
   }

@@ -13,8 +13,12 @@ class TweenManager;
 
 namespace Quorvex {
 
-// Pulls everything around it in: enemies fly at it faster the farther they are, props and
-// barrels are dragged by a steady force. When it goes, the enemies it held drop where they are.
+// Pulls everything around it in: enemies come at it faster the farther they are, props and
+// barrels are dragged by a steady force. Enemies walk on kinematic bodies that their agents
+// carry, so a velocity would not move them: an enemy on the navigation mesh is drawn in through
+// its agent (AgentController::Pull), which keeps it on the mesh, stands it still while the hole
+// holds it and lets it walk on once the hole is gone; only a body off the mesh (an enemy knocked
+// away) is given the velocity. When it goes, the enemies it held drop where they are.
 class BlackHole : public QXBehaviour {
   ENGINE_COMPONENT(BlackHole)
 
@@ -23,6 +27,8 @@ class BlackHole : public QXBehaviour {
 
   float radiusPull = 20.0f;
   float pullForceOnDestructibles = 10.0f;
+  // An enemy comes in at a velocity of its distance to the hole times this, per second.
+  float pullRateOnEnemies = 1.0f;
 
   BlackHole() = default;
   // A copy starts without a buffer; it takes its own when created.

@@ -15,11 +15,11 @@ void PositionAtAim::reflect(engine::FieldVisitor& visitor) {
 }
 
 void PositionAtAim::update() {
-  const auto hit = AimRay::Cast(*world());
-  if (!hit) return;
+  const auto aim = AimRay::Cast(*world());
+  if (!aim) return;
   engine::Transform& t = transform();
-  const glm::quat toNormal = glm::rotation(t.up(), glm::normalize(hit->normal));
-  t.setPositionAndRotation(hit->point, toNormal * t.rotation());
+  const glm::quat toNormal = glm::rotation(t.up(), glm::normalize(aim->normal));
+  t.setPositionAndRotation(aim->point, toNormal * t.rotation());
 }
 
 }  // namespace Quorvex

@@ -7,8 +7,8 @@
 
 namespace Quorvex {
 
-// Sits where the ninja aims (the aim marker): at the aim ray's hit point, its up axis along the
-// surface normal. Stays where it was while the ray hits nothing.
+// Sits where the ninja aims (the aim marker): where the aim lands (AimRay), its up axis along the
+// surface normal there. Stays where it was while there is no gameplay camera.
 class PositionAtAim : public QXBehaviour {
   ENGINE_COMPONENT(PositionAtAim)
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Layers.h"
 #include "engine/core/OperationTable.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -503,34 +505,65 @@ TEST_F(CharacterTest, ResizingShrinksTheStepsEnemiesSlowsTheirWalkAndQuickensThe
 
 // ---- Black hole ----
 
-TEST_F(CharacterTest, TheBlackHoleLiesFlatWhereTheAimRayHits) {
-  // The view looks along +x from 1.5 m up; the box's near face is at x = 9.5, facing -x.
-  addAimTarget({10.0f, 1.5f, 0.0f}, {1.0f, 4.0f, 4.0f});
+// The view looks along +x from 1.5 m up and the aim reaches 12 m (from the near plane, 0.1 m out). The hole
+// goes where the aim lands, lying on the surface there: on the ground the ray meets, on the ground below an
+// enemy it meets, else on the ground below the end of its reach; a view over everything still places it.
+TEST_F(CharacterTest, TheBlackHoleGoesWhereTheAimLandsLyingOnTheSurfaceThere) {
+  struct Box {
+    const char* layer;
+    glm::vec3 centre;
+    glm::vec3 size;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    glm::vec3 point;
+    glm::vec3 up;
+  };
+  // The floor's top is at height 0.
+  const Box floor{"Ground", {0.0f, -0.5f, 0.0f}, {100.0f, 1.0f, 100.0f}};
+  const std::vector<Case> cases{
+      {"a ground wall ahead, its face at x = 9.5",
+       {{"Ground", {10.0f, 1.5f, 0.0f}, {1.0f, 4.0f, 4.0f}}},
+       {9.5f, 1.5f, 0.0f},
+       {-1.0f, 0.0f, 0.0f}},
+      {"an enemy ahead on the floor",
+       {floor, {"Enemy", {10.0f, 1.5f, 0.0f}, {1.0f, 3.0f, 1.0f}}},
+       {9.5f, 0.0f, 0.0f},
+       {0.0f, 1.0f, 0.0f}},
+      {"the view over the floor", {floor}, {12.1f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+      {"an enemy beyond the reach",
+       {floor, {"Enemy", {20.0f, 1.5f, 0.0f}, {1.0f, 3.0f, 1.0f}}},
+       {12.1f, 0.0f, 0.0f},
+       {0.0f, 1.0f, 0.0f}},
+      {"a decor wall ahead",
+       {floor, {"Decors", {10.0f, 1.5f, 0.0f}, {1.0f, 4.0f, 4.0f}}},
+       {12.1f, 0.0f, 0.0f},
+       {0.0f, 1.0f, 0.0f}},
+      {"nothing at all", {}, {12.1f, 1.5f, 0.0f}, {0.0f, 1.0f, 0.0f}},
+  };
   giveSkill("BlackHole", Launching("CharTestMarker"), 0);
-  character->AimBlackHole();
-  const std::vector<engine::GameObject*> markers = named("BlackHolePlaceHolder");
-  ASSERT_EQ(markers.size(), 1u);
-  EXPECT_EQ(markers.front()->transform().parent(), game->trash.get());
-  EXPECT_TRUE(Near(markers.front()->transform().position(), {9.5f, 1.5f, 0.0f}));
-  engine::Ref<engine::GameObject> marker = markers.front();
-  run(1.06f);
-  EXPECT_TRUE(marker);
-  run(0.1f);
-  EXPECT_FALSE(marker);
-
-  character->ShootBlackHole();
-  const std::vector<engine::GameObject*> holes = named("CharTestMarker");
-  ASSERT_EQ(holes.size(), 1u);
-  EXPECT_TRUE(Near(holes.front()->transform().position(), {9.5f, 1.5f, 0.0f}));
-  EXPECT_TRUE(Near(holes.front()->transform().up(), {-1.0f, 0.0f, 0.0f}));
-}
-
-TEST_F(CharacterTest, WithoutARayHitTheBlackHoleShowsNoMarkerAndLaunchesNothing) {
-  giveSkill("BlackHole", Launching("CharTestMarker"), 0);
-  character->AimBlackHole();
-  character->ShootBlackHole();
-  EXPECT_TRUE(spawned().empty());
-  EXPECT_TRUE(traced(R"("black_hole_missed")"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<engine::GameObject*> placed;
+    for (const Box& box : c.boxes) {
+      engine::GameObject& solid = world.createGameObject(box.layer);
+      solid.setLayer(engine::Layers::nameToLayer(box.layer));
+      solid.transform().setPosition(box.centre);
+      solid.addComponent<engine::BoxCollider>().setSize(box.size);
+      placed.push_back(&solid);
+    }
+    character->ShootBlackHole();
+    const std::vector<engine::GameObject*> holes = named("CharTestMarker");
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes.front()->transform().parent(), game->trash.get());
+    EXPECT_TRUE(Near(holes.front()->transform().position(), c.point, 1e-3f));
+    EXPECT_TRUE(Near(holes.front()->transform().up(), c.up));
+    placed.push_back(holes.front());
+    for (engine::GameObject* object : placed) world.destroy(*object);
+    frame();
+  }
+  EXPECT_FALSE(traced(R"("black_hole_missed")"));
 }
 
 // ---- Feedback and the animation's hooks ----

@@ -9,11 +9,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
@@ -131,8 +129,7 @@ void CharacterScene::SetUp() {
   engine::ContentRoot::set(folder);
   resources = &world.createGameObject("ResourcesManager").addComponent<HeldMapResources>();
   registry = &world.createGameObject("UpgradesManager").addComponent<Quorvex::UpgradesManager>();
-  resources->prefabs = {{"FireWave", Named("FireWave")},
-                        {"BlackHolePlaceHolder", Named("BlackHolePlaceHolder")}};
+  resources->prefabs = {{"FireWave", Named("FireWave")}};
   resources->skills = {{"InvokeBugQueen", Named("InvokeBugQueen")}};
   resources->fxPrefab = {{"fxFear", Named("fxFear")}};
   player = &world.createGameObject("Player").addComponent<Quorvex::Player>();
@@ -219,14 +216,6 @@ Quorvex::Enemy& CharacterScene::addEnemy(const glm::vec3& position, float speed)
     enemy.fxParalysis.emplace_back(&fx);
   }
   return enemy;
-}
-
-engine::GameObject& CharacterScene::addAimTarget(const glm::vec3& centre, const glm::vec3& size) {
-  engine::GameObject& target = world.createGameObject("AimTarget");
-  target.setLayer(engine::Layers::nameToLayer("Enemy"));
-  target.transform().setPosition(centre);
-  target.addComponent<engine::BoxCollider>().setSize(size);
-  return target;
 }
 
 std::vector<engine::GameObject*> CharacterScene::spawned() const {

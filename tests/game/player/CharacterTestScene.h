@@ -72,8 +72,6 @@ class CharacterScene : public ::testing::Test {
   // Adds an enemy to the running step: a navigation agent of `speed`, an animator at speed 1,
   // its agent controller and three paralysis effects (off).
   Quorvex::Enemy& addEnemy(const glm::vec3& position, float speed);
-  // A solid box on the "Enemy" layer for the aim ray to hit.
-  engine::GameObject& addAimTarget(const glm::vec3& centre, const glm::vec3& size);
 
   // The objects under the game's trash now, in child order.
   std::vector<engine::GameObject*> spawned() const;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/TemplateLoader.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -179,17 +180,18 @@ TEST_F(SceneBehavioursTest, UltimatePackIconsShrinkTowardsTheEnds) {
   engine::Log::setOutput(nullptr);
 }
 
-TEST_F(SceneBehavioursTest, AimMarkerSitsOnTheSurfaceAtTheViewCentreAndLookAtCamFacesTheCamera) {
+TEST_F(SceneBehavioursTest, AimMarkerSitsOnTheGroundWhereTheAimLandsAndLookAtCamFacesTheCamera) {
   engine::Layers::define(8, "Enemy");
+  engine::Layers::define(10, "Ground");
   engine::PhysicsWorld physics(world);
   engine::GameObject& camObject = world.createGameObject("Cam");
   camObject.transform().setPosition({0.0f, 2.0f, 0.0f});
   camObject.transform().setRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   auto& cam = camObject.addComponent<Quorvex::Cam>();
   cam.qxCamera = &camObject.addComponent<engine::Camera>();
-  // A wide enemy-layer slab at y = 0 tilted about z, so the normal is not straight up.
+  // A wide ground slab at y = 0 tilted about z, so the normal is not straight up.
   engine::GameObject& floor = world.createGameObject("Floor");
-  floor.setLayer(8);
+  floor.setLayer(10);
   floor.transform().setRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
   floor.addComponent<engine::BoxCollider>().setSize({40.0f, 0.1f, 40.0f});
   // Geometry on other layers does not stop the aim.
@@ -209,11 +211,12 @@ TEST_F(SceneBehavioursTest, AimMarkerSitsOnTheSurfaceAtTheViewCentreAndLookAtCam
   const glm::vec3 toCamera = glm::normalize(camObject.transform().position() - bubble.transform().position());
   EXPECT_NEAR(glm::dot(bubble.transform().forward(), toCamera), 1.0f, 1e-3f);
 
-  // Looking up at the sky: nothing is hit and the marker stays where it was.
-  const glm::vec3 before = marker.transform().position();
+  // Looking up at the sky: the marker lies on the floor below the end of the aim's reach (12 m
+  // from the near plane).
   camObject.transform().setRotation(glm::angleAxis(glm::radians(-45.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   run(0.1f);
-  EXPECT_EQ(marker.transform().position(), before);
+  EXPECT_NEAR(marker.transform().position().z, 12.1f * std::cos(glm::radians(45.0f)), 0.05f);
+  EXPECT_NEAR(glm::dot(marker.transform().up(), floor.transform().up()), 1.0f, 1e-3f);
   world.quit();
 }
 
