@@ -50,8 +50,9 @@ class BlackHolePlayTest : public QuorvexTest::SceneFixture {
     for (const auto& walker : walkers) ASSERT_EQ(walker->name(), "Walker");
     engine::GameObject* aim = world.find("BlackHoleAim");
     ASSERT_NE(aim, nullptr);
-    ASSERT_NE(aim->getComponent<Quorvex::BlackHoleAim>(), nullptr);
-    mark = aim->getComponent<Quorvex::BlackHoleAim>()->mark;
+    const Quorvex::BlackHoleAim* marker = aim->getComponent<Quorvex::BlackHoleAim>();
+    ASSERT_NE(marker, nullptr);
+    mark = marker->mark;
     ASSERT_TRUE(mark);
   }
   void TearDown() override {
@@ -102,7 +103,9 @@ TEST_F(BlackHolePlayTest, DacDrawsTheWalkersIntoTheHoleAndHoldsThemOffTheNinjaWh
   const glm::vec3 ninja = player->Character()->transform().position();
   EXPECT_NEAR(glm::distance(glm::vec2(centre.x, centre.z), glm::vec2(ninja.x, ninja.z)), 12.0f, 0.5f);
   EXPECT_NEAR(centre.y, 0.0f, 0.05f) << "on the lane";
-  const float radius = hole->getComponent<Quorvex::BlackHole>()->radiusPull;
+  const Quorvex::BlackHole* pull = hole->getComponent<Quorvex::BlackHole>();
+  ASSERT_NE(pull, nullptr);
+  const float radius = pull->radiusPull;
   std::vector<float> before;
   for (const auto& walker : walkers) {
     before.push_back(glm::distance(walker->transform().position(), centre));
