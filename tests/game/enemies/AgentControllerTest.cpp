@@ -244,4 +244,42 @@ TEST_F(AgentControllerNavigationTest, GoToWalksAgainAfterDisableAndResetsTheSpee
   EXPECT_LT(glm::distance(controller.transform().position(), glm::vec3(3.0f, 0.0f, 0.0f)), 0.3f);
 }
 
+// A pull from outside (the black hole) carries the object over the mesh, never off it, while its
+// own walk stands still; a physics step without a pull lets it walk on, and a stop of its own
+// stays. A disabled agent is not carried.
+TEST_F(AgentControllerNavigationTest, APullCarriesTheObjectOverTheMeshWhileItsWalkStandsAndThenLetsItGo) {
+  AgentController& controller = spawn({-3.0f, 0.0f, 0.0f});
+  engine::NavMeshAgent& agent = *controller.navMeshAgent();
+  controller.GoTo({3.0f, 0.0f, 0.0f}, true);
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(controller.Pull({0.0f, 0.0f, 10.0f}, kFrame));
+    world.step(kFrame);
+  }
+  EXPECT_TRUE(controller.isPulled());
+  EXPECT_TRUE(agent.isStopped());
+  const glm::vec3 held = controller.transform().position();
+  EXPECT_NEAR(held.x, -3.0f, 0.3f) << "its own walk stood still";
+  EXPECT_GT(held.z, 4.0f) << "carried to the platform's edge";
+  EXPECT_LT(held.z, 5.0f) << "and not off the mesh";
+
+  world.step(kFrame);
+  world.step(kFrame);
+  EXPECT_FALSE(controller.isPulled());
+  EXPECT_FALSE(agent.isStopped());
+  for (int i = 0; i < 200; ++i) world.step(kFrame);
+  EXPECT_LT(glm::distance(controller.transform().position(), glm::vec3(3.0f, 0.0f, 0.0f)), 0.6f)
+      << "walks on to where it was sent";
+
+  agent.setIsStopped(true);
+  ASSERT_TRUE(controller.Pull({0.0f, 0.0f, -10.0f}, kFrame));
+  for (int i = 0; i < 3; ++i) world.step(kFrame);
+  EXPECT_FALSE(controller.isPulled());
+  EXPECT_TRUE(agent.isStopped()) << "its own stop is given back";
+
+  controller.Disable();
+  const glm::vec3 before = controller.transform().position();
+  EXPECT_FALSE(controller.Pull({0.0f, 0.0f, 10.0f}, kFrame));
+  EXPECT_EQ(controller.transform().position(), before);
+}
+
 }  // namespace
