@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
@@ -216,6 +217,38 @@ TEST_F(BlackHolePlayTest, TheAimLandsOnTheLaneWhereverTheViewLooks) {
     if (c.landing == AimRay::Landing::Ground) {
       EXPECT_LT(ahead, 12.0f);
     }
+  }
+}
+
+// Every kind of enemy the maps place walks on a kinematic body carried by its agent: the hole draws
+// each in over the lane, archers and bombers that stand still included. On map 11 at home, so
+// that no one walks by itself.
+class BlackHoleVariantsTest : public QuorvexTest::SceneFixture {
+ protected:
+  void SetUp() override { boot(11); }
+};
+
+TEST_F(BlackHoleVariantsTest, EveryEnemyTemplateIsDrawnIntoTheHole) {
+  const auto hole = engine::Resources::instance().loadTemplate("Templates/Skills/BlackHole0");
+  ASSERT_NE(hole, nullptr);
+  for (const char* kind :
+       {"Walker", "Armoured", "Archer", "Bomber", "Sumo", "Boss", "Mounted", "CloneNinja"}) {
+    SCOPED_TRACE(kind);
+    const auto original =
+        engine::Resources::instance().loadTemplate(std::string("Templates/Enemies/") + kind);
+    ASSERT_NE(original, nullptr);
+    engine::GameObject& enemy = world.instantiate(*original);
+    enemy.transform().setPosition({4.0f, 0.0f, 4.0f});
+    frame();
+    const glm::vec3 start = enemy.transform().position();
+    engine::GameObject& pull = world.instantiate(*hole);
+    pull.transform().setPosition({-2.0f, 0.0f, 10.0f});
+    const glm::vec3 centre = pull.transform().position();
+    run(1.5f);
+    EXPECT_LT(glm::distance(enemy.transform().position(), centre), glm::distance(start, centre) - 4.0f);
+    world.destroy(pull);
+    world.destroy(enemy);
+    frame();
   }
 }
 
