@@ -186,11 +186,29 @@ void AudioDevice::stop(int voice) {
 bool AudioDevice::isPlaying(int voice) const {
   const Voice& v = voices_.at(static_cast<std::size_t>(voice));
   if (!v.playing) return false;
-  if (openAl_ == nullptr) return true;
+  if (openAl_ == nullptr || v.paused) return true;
   openAl_->makeCurrent();
   ALint state = AL_STOPPED;
   alGetSourcei(openAl_->sources[static_cast<std::size_t>(voice)], AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
+}
+
+void AudioDevice::pause(int voice) {
+  Voice& v = voices_.at(static_cast<std::size_t>(voice));
+  if (!v.playing || v.paused) return;
+  v.paused = true;
+  if (openAl_ == nullptr) return;
+  openAl_->makeCurrent();
+  alSourcePause(openAl_->sources[static_cast<std::size_t>(voice)]);
+}
+
+void AudioDevice::resume(int voice) {
+  Voice& v = voices_.at(static_cast<std::size_t>(voice));
+  if (!v.paused) return;
+  v.paused = false;
+  if (openAl_ == nullptr) return;
+  openAl_->makeCurrent();
+  alSourcePlay(openAl_->sources[static_cast<std::size_t>(voice)]);
 }
 
 void AudioDevice::setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
@@ -206,7 +224,7 @@ void AudioDevice::setListener(const glm::vec3& position, const glm::vec3& forwar
 
 void AudioDevice::advance(float seconds) {
   for (Voice& v : voices_) {
-    if (!v.playing) continue;
+    if (!v.playing || v.paused) continue;
     const float length = v.clip->length();
     v.elapsed += seconds * std::max(v.settings.pitch, kMinPitch);
     if (v.elapsed < length) continue;

@@ -45,15 +45,20 @@ class AudioDevice {
   void start(int voice, const AudioClipPtr& clip, const VoiceSettings& settings);
   void update(int voice, const VoiceSettings& settings);
   void stop(int voice);
+  // A voice that is held counts as playing.
   bool isPlaying(int voice) const;
+  // Holds `voice` where it is, its clip kept, until it is resumed (or stopped or started anew).
+  void pause(int voice);
+  void resume(int voice);
+  bool isPaused(int voice) const { return voices_.at(static_cast<std::size_t>(voice)).paused; }
   // What `voice` was last started or updated with.
   const VoiceSettings& settings(int voice) const {
     return voices_.at(static_cast<std::size_t>(voice)).settings;
   }
   // The listener's pose in world space (y up, +z forward).
   void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
-  // Follows playback by `seconds` of real time and lets go of the sound data of clips that no
-  // voice plays and nobody holds any more.
+  // Follows playback of the voices that are not held by `seconds` of real time and lets go of the sound data
+  // of clips that no voice plays and nobody holds any more.
   void advance(float seconds);
 
  private:
@@ -63,6 +68,7 @@ class AudioDevice {
     VoiceSettings settings;
     float elapsed = 0.0f;  // seconds of the clip played, at the voice's pitch
     bool playing = false;
+    bool paused = false;
   };
 
   AudioDevice(std::unique_ptr<OpenAl> openAl, std::string description, int voiceCount);

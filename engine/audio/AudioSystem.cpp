@@ -87,6 +87,18 @@ int AudioSystem::voiceCountOf(const AudioSource& source) const {
   return count;
 }
 
+void AudioSystem::pauseAll() {
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].source.generation != 0) device_->pause(static_cast<int>(i));
+  }
+  Trace::event("audio").str("action", "pause_all");
+}
+
+void AudioSystem::resumeAll() {
+  for (std::size_t i = 0; i < voices_.size(); ++i) device_->resume(static_cast<int>(i));
+  Trace::event("audio").str("action", "resume_all");
+}
+
 void AudioSystem::setListener(AudioListener* listener) {
   listener_ = listener;
 }

@@ -49,6 +49,11 @@ class AudioSystem final : public FrameSystem {
   void setListener(AudioListener* listener);
   void removeListener(const AudioListener& listener);
 
+  // Holds every sound playing now where it is (a pause of the game); sounds started while they
+  // are held play as usual. resumeAll lets the held ones go on from where they were.
+  void pauseAll();
+  void resumeAll();
+
   // Sounds started since the system was made, in all and per clip name.
   std::uint64_t playCount() const { return playCount_; }
   int playCount(std::string_view clipName) const;

@@ -32,6 +32,11 @@ bool underAnotherCanvas(const Canvas& canvas) {
   return false;
 }
 
+bool isShownRoot(const Canvas& canvas, const World& world) {
+  return canvas.world() == &world && !canvas.isDestroyed() && canvas.shown() &&
+         canvas.gameObject().activeInHierarchy() && !underAnotherCanvas(canvas);
+}
+
 }  // namespace
 
 Canvas::Canvas() {
@@ -42,7 +47,8 @@ Canvas::Canvas(const Canvas& other)
     : Component(other),
       sortingOrder(other.sortingOrder),
       worldSpace(other.worldSpace),
-      worldUnitsPerMetre(other.worldUnitsPerMetre) {
+      worldUnitsPerMetre(other.worldUnitsPerMetre),
+      modal(other.modal) {
   registry().push_back(this);
 }
 
@@ -54,6 +60,7 @@ void Canvas::reflect(FieldVisitor& visitor) {
   visitor.field("sortingOrder", sortingOrder);
   visitor.field("worldSpace", worldSpace);
   visitor.field("worldUnitsPerMetre", worldUnitsPerMetre);
+  visitor.field("modal", modal);
 }
 
 float Canvas::scaleFactor() {
@@ -67,14 +74,37 @@ glm::vec2 Canvas::canvasSize() {
 void Canvas::rootCanvases(const World& world, std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* canvas : registry()) {
-    if (canvas->world() != &world || canvas->isDestroyed()) continue;
-    if (!canvas->shown() || !canvas->gameObject().activeInHierarchy() || underAnotherCanvas(*canvas))
-      continue;
+    if (!isShownRoot(*canvas, world)) continue;
     // Insertion keeps creation order among equal sorting orders and needs no buffer.
     auto at = out.end();
     while (at != out.begin() && (*(at - 1))->sortingOrder > canvas->sortingOrder) --at;
     out.insert(at, canvas);
   }
+}
+
+const Canvas* Canvas::rootOf(const GameObject& object) {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+    if (const auto* canvas = t->gameObject().getComponent<Canvas>()) root = canvas;
+  }
+  return root;
+}
+
+// Drawn above means a higher sorting order, or the same one and created later (the registry is
+// in creation order), as rootCanvases orders them.
+bool Canvas::covered(const World& world, const GameObject& object) {
+  const Canvas* own = rootOf(object);
+  bool ownSeen = false;
+  for (const Canvas* canvas : registry()) {
+    if (canvas == own) {
+      ownSeen = true;
+      continue;
+    }
+    if (!canvas->modal || !isShownRoot(*canvas, world)) continue;
+    if (own == nullptr || canvas->sortingOrder > own->sortingOrder) return true;
+    if (canvas->sortingOrder == own->sortingOrder && ownSeen) return true;
+  }
+  return false;
 }
 
 const Camera* Canvas::gameplayCamera(const World& world) {

@@ -20,6 +20,10 @@ class Camera;
 // sizeDelta / worldUnitsPerMetre metres at the object's distance. While the object is behind
 // that camera (or there is none) the canvas is neither drawn nor hit. Its children lay out,
 // draw and hit-test inside that rect as under any canvas.
+//
+// A modal canvas (a panel over the game: an advertisement, settings, a notice) owns the player's
+// input while it is shown: no tap reaches a canvas drawn under it, even where the modal one shows
+// nothing, and `covered` tells the readers of keys and gestures that their input is not theirs.
 class Canvas final : public Component {
   ENGINE_COMPONENT(Canvas)
 
@@ -35,6 +39,7 @@ class Canvas final : public Component {
   int sortingOrder = 0;
   bool worldSpace = false;
   float worldUnitsPerMetre = 100.0f;  // canvas units of sizeDelta per metre in the world
+  bool modal = false;
 
   // Window pixels per canvas unit.
   static float scaleFactor();
@@ -44,6 +49,12 @@ class Canvas final : public Component {
   // The canvases of `world` whose objects are active and which sit under no other canvas, in
   // drawing order: ascending sortingOrder, then creation order. `out` is cleared first.
   static void rootCanvases(const World& world, std::vector<Canvas*>& out);
+  // Whether a shown modal root canvas of `world` is drawn above `object`: above the root canvas
+  // that holds it, or at all when no canvas holds it (the 3D view, behaviours outside the UI). A
+  // modal canvas does not cover what it holds itself.
+  static bool covered(const World& world, const GameObject& object);
+  // The root canvas that holds `object` (the outermost canvas on it or above it), or null.
+  static const Canvas* rootOf(const GameObject& object);
 
   // The camera world-space canvases follow: of the enabled cameras of `world` that render the
   // Default layer, the one of highest depth (of equal depths, the one the renderer lists first);

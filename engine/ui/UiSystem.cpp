@@ -150,6 +150,7 @@ Graphic* UiSystem::hit(World& world, glm::vec2 point) const {
   Canvas::rootCanvases(world, canvases_);
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     if (Graphic* target = hitNode((*it)->gameObject(), point, kNoClip)) return target;
+    if ((*it)->modal) break;
   }
   return nullptr;
 }

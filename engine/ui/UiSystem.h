@@ -27,7 +27,8 @@ class UiSystem final : public FrameSystem {
   void tick(World& world, FramePhase phase) override;
   const DrawList2D& drawList() const { return drawList_; }
 
-  // The topmost raycast target under a window point, or null.
+  // The topmost raycast target under a window point, or null; nothing under a shown modal canvas
+  // is hit.
   Graphic* hit(World& world, glm::vec2 point) const;
   // The window-pixel centre of the first active object of that name with a RectTransform that
   // is visible and on screen, for scripted taps; none when there is no such object.

@@ -62,6 +62,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuUpgrade", menuUpgrade, "MenuUpgrade");
   v.field("menuChest", menuChest, "MenuChest");
   v.field("menuLoading", menuLoading, "MenuLoading");
+  v.field("menuPause", menuPause, "MenuPause");
   v.field("trash", trash, "Transform");
   v.field("bonusManager", bonusManager, "BonusManager");
   v.field("bonusUI", bonusUI, "UIBonus");
@@ -74,6 +75,7 @@ Map* Game::map() const {
 void Game::setState(States value) {
   if (value == _state) return;
   _state = value;
+  AdvanceGeneration();
   engine::Trace::event("state").str("state", StateName(value));
   if (onStateChanged.subscriberCount() > 0) onStateChanged.invoke(value);
   switch (value) {
@@ -118,6 +120,7 @@ void Game::Next(bool unload) {
 
 void Game::Reset() {
   if (!_canDestroyMap) return;
+  AdvanceGeneration();
   engine::World& w = *world();
   if (engine::Transform* bin = trash.get()) {
     for (engine::Transform* child : bin->children()) w.destroy(child->gameObject());
@@ -147,7 +150,7 @@ void Game::HideAllMenus() {
   for (AMenu* menu : {static_cast<AMenu*>(menuHome.get()), static_cast<AMenu*>(menuGame.get()),
                       static_cast<AMenu*>(menuLose.get()), static_cast<AMenu*>(menuWin.get()),
                       static_cast<AMenu*>(menuSkins.get()), static_cast<AMenu*>(menuUpgrade.get()),
-                      static_cast<AMenu*>(menuChest.get())}) {
+                      static_cast<AMenu*>(menuChest.get()), static_cast<AMenu*>(menuPause.get())}) {
     if (menu != nullptr) menu->Hide();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -13,6 +14,7 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
+#include "game/ui/MenuPause.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
@@ -39,6 +41,8 @@ class Game : public QXBehaviour {
   engine::Ref<MenuUpgrade> menuUpgrade;
   engine::Ref<MenuChest> menuChest;
   engine::Ref<MenuLoading> menuLoading;
+  // The pause panel of a level, over the in-game overlay.
+  engine::Ref<MenuPause> menuPause;
   // The one-level bonuses the player holds.
   engine::Ref<BonusManager> bonusManager;
   // The strip of level and bonus markers, hidden again after every map load.
@@ -56,6 +60,11 @@ class Game : public QXBehaviour {
   // Runs the transition to `value`; setting the current state again does nothing at all.
   void setState(States value);
   Map* map() const;
+  // Counts the times the game moved on: a real change of state, a level reload, a screen shown.
+  // What was asked for under one count (a menu's continuation waiting on an advertisement) is
+  // still due only while the count has not changed.
+  std::uint64_t generation() const { return _generation; }
+  void AdvanceGeneration() { ++_generation; }
   int multiLose() const { return _multiLose; }
   void setMultiLose(int value) { _multiLose = value; }
 
@@ -74,6 +83,7 @@ class Game : public QXBehaviour {
   engine::Ref<Map> _map;
   bool _canDestroyMap = true;
   int _multiLose = 0;
+  std::uint64_t _generation = 0;
 };
 
 }  // namespace Quorvex

@@ -91,6 +91,7 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
+#include "game/ui/MenuPause.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuSkinsButton.h"
 #include "game/ui/MenuUpgrade.h"
@@ -143,6 +144,7 @@ void RegisterGameComponents() {
   factory.registerType<BackKey>();
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
+  factory.registerType<MenuPause>();
   factory.registerType<MenuWin>();
   factory.registerType<MenuUpgrade>();
   factory.registerType<UISkillUpgrade>();

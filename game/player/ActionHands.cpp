@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/player/Character.h"
 #include "game/player/Player.h"
+#include "game/ui/InputGate.h"
 
 namespace Quorvex {
 
@@ -52,7 +53,7 @@ void ActionHands::SetUp() {
 
 void ActionHands::update() {
   const engine::Input* input = world()->findSystem<engine::Input>();
-  if (input != nullptr && input->getKeyDown(keyCode)) OnPress();
+  if (input != nullptr && input->getKeyDown(keyCode) && InputGate::Reaches(*this)) OnPress();
   engine::Image* shown = _iAction.get();
   const Player* ninja = player();
   if (shown == nullptr || ninja == nullptr) return;

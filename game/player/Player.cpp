@@ -27,6 +27,7 @@
 #include "game/player/SoundCharacter.h"
 #include "game/services/QXManager.h"
 #include "game/services/VibrationManager.h"
+#include "game/ui/InputGate.h"
 #include "game/ui/MenuGame.h"
 #include "game/world/ResourcesManager.h"
 
@@ -152,6 +153,11 @@ void Player::OnPan(const engine::PanGestureRecognizer& gesture) {
   const Game* g = game();
   if (g == nullptr || g->state() != Game::States::Playing) return;
   using State = engine::PanGestureRecognizer::State;
+  // A drag over a panel that covers the level is the panel's; one that began under it ends here.
+  if (!InputGate::Reaches(*this)) {
+    _panDown = false;
+    return;
+  }
   Quorvex::Character* character = _character.get();
   if (gesture.state() == State::Executing && _panDown && _isControllable && character != nullptr) {
     engine::Transform& turned = character->transform();

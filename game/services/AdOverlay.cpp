@@ -88,6 +88,10 @@ void AdOverlay::OnCloseClicked() {
   ads->network()->closeNow();
 }
 
+void AdOverlay::OnBack() {
+  if (engine::Button* close = bClose.get()) close->click();
+}
+
 void AdOverlay::Close(bool rewarded) {
   if (!_open) return;
   _open = false;

@@ -4,6 +4,7 @@
 
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/Ref.h"
+#include "game/core/BackHandler.h"
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
@@ -24,8 +25,9 @@ class AdsManager;
 //
 // The ads manager opens and closes it as the network reports the advertisement displayed and
 // closed. Traced as "ad_overlay_shown", "ad_countdown_done" and "ad_overlay_closed" (with whether
-// the reward was earned and who closed it: "player", "network" or "quit").
-class AdOverlay : public QXBehaviour {
+// the reward was earned and who closed it: "player", "network" or "quit"). The back gesture
+// presses the close button once it is offered, and does nothing before.
+class AdOverlay : public QXBehaviour, public BackHandler {
   ENGINE_COMPONENT(AdOverlay)
 
  public:
@@ -40,6 +42,7 @@ class AdOverlay : public QXBehaviour {
   void OnRewarded();
   // The network closed the advertisement; `rewarded` tells whether its reward was earned.
   void Close(bool rewarded);
+  void OnBack() override;
 
   bool IsOpen() const { return _open; }
   bool IsCountdownDone() const { return _countdownDone; }

@@ -179,6 +179,10 @@ bool AdsManager::IsRewardBasedVideo() const {
          !_network->isShowing() && !_rewardedPending && !_interstitialPending;
 }
 
+bool AdsManager::IsBusy() const {
+  return _interstitialPending || _rewardedPending || (_network != nullptr && _network->isShowing());
+}
+
 bool AdsManager::ShowRewarded(RewardedAction action) {
   if (!IsRewardBasedVideo()) {
     // Refused at once: the request in progress, if any, keeps its own continuation.

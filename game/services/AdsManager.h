@@ -60,6 +60,9 @@ class AdsManager : public QXBehaviour {
   bool ShowRewarded(RewardedAction action);
   // A rewarded advertisement can be shown now.
   bool IsRewardBasedVideo() const;
+  // An interstitial or a rewarded request waits for its advertisement to close, or an
+  // advertisement shows: the game is covered from the request on.
+  bool IsBusy() const;
 
   // Real seconds before the next interstitial may show (0 when it may).
   float DelayInterstitial() const;

@@ -49,6 +49,10 @@ void SettingsPanel::reflect(engine::FieldVisitor& visitor) {
   visitor.field("offColour", offColour);
 }
 
+void SettingsPanel::OnBack() {
+  if (engine::Button* close = bClose.get()) close->click();
+}
+
 void SettingsPanel::Attach(SettingManager& manager) {
   _manager = &manager;
 }

@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Ref.h"
+#include "game/core/BackHandler.h"
 #include "game/core/QXBehaviour.h"
 
 namespace engine {
@@ -19,8 +20,9 @@ class SettingManager;
 // language row, each a button, stacked from the top of the window without gaps for the rows the
 // configuration leaves out; the version line; a close button and a background that also closes.
 // A toggle shows its state in words ("On" / "Off", localised) and in the tint of its icon.
-// The setting manager owns what the buttons do; this only shows it and forwards taps.
-class SettingsPanel : public QXBehaviour {
+// The setting manager owns what the buttons do; this only shows it and forwards taps. The back
+// gesture closes it as its close button does.
+class SettingsPanel : public QXBehaviour, public BackHandler {
   ENGINE_COMPONENT(SettingsPanel)
 
  public:
@@ -33,6 +35,7 @@ class SettingsPanel : public QXBehaviour {
   void Hide();
   // Shows which rows exist and what each shows now.
   void Refresh();
+  void OnBack() override;
 
   engine::Ref<engine::Button> bSoundEffect;
   engine::Ref<engine::Button> bSoundMusic;

@@ -5,6 +5,7 @@
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -132,6 +133,14 @@ void SoundManager::PauseMusic() {
 void SoundManager::ResumeMusic() {
   _musicPaused = false;
   engine::Trace::event("music").str("result", "resumed");
+}
+
+void SoundManager::PauseSounds() {
+  if (engine::AudioSystem* audio = engine::AudioSystem::of(*world())) audio->pauseAll();
+}
+
+void SoundManager::ResumeSounds() {
+  if (engine::AudioSystem* audio = engine::AudioSystem::of(*world())) audio->resumeAll();
 }
 
 SoundElement* SoundManager::GetElement(std::string_view soundKey) const {

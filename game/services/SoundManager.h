@@ -55,6 +55,10 @@ class SoundManager : public QXBehaviour {
   void PauseMusic();
   void ResumeMusic();
   bool IsMusicPaused() const { return _musicPaused; }
+  // Holds every sound playing now where it is (a paused level) and lets them go on again;
+  // sounds asked for in between play as usual.
+  void PauseSounds();
+  void ResumeSounds();
 
   // The player of a sound key (effect name followed by the request's key), or null.
   SoundElement* GetElement(std::string_view soundKey) const;

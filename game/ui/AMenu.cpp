@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/core/Game.h"
 #include "game/services/AdsManager.h"
 #include "game/services/I18nManager.h"
 #include "game/services/I18nText.h"
@@ -12,7 +14,19 @@
 
 namespace Quorvex {
 
+namespace {
+
+Plumory::AdsManager* Ads() {
+  Plumory::QXManager* services = QXBehaviour::qxManager();
+  return services != nullptr ? services->adsManager() : nullptr;
+}
+
+}  // namespace
+
 void AMenu::Display() {
+  if (!gameObject().activeSelf()) {
+    if (Game* g = game()) g->AdvanceGeneration();
+  }
   gameObject().setActive(true);
   engine::Trace::event("menu_display").str("name", name());
 }
@@ -27,24 +41,48 @@ bool AMenu::IsDisplayed() const {
   return gameObject().activeInHierarchy();
 }
 
-void AMenu::ShowInterstitial(engine::Action action) {
-  Plumory::QXManager* services = qxManager();
-  Plumory::AdsManager* ads = services != nullptr ? services->adsManager() : nullptr;
+void AMenu::ShowInterstitial(Continuation action) {
+  Plumory::AdsManager* ads = Ads();
   if (ads == nullptr) {
     action();
     return;
   }
-  ads->ShowInterstitial(std::move(action), -1.0f, false);
+  if (AdvertisementInProgress("interstitial")) return;
+  ads->ShowInterstitial(
+      [issued = Generation(), action = std::move(action)] {
+        if (!MovedOn(issued, "interstitial")) action();
+      },
+      -1.0f, false);
 }
 
 void AMenu::ShowRewarded(RewardedAction action) {
-  Plumory::QXManager* services = qxManager();
-  Plumory::AdsManager* ads = services != nullptr ? services->adsManager() : nullptr;
+  Plumory::AdsManager* ads = Ads();
   if (ads == nullptr) {
     action(false);
     return;
   }
-  ads->ShowRewarded(std::move(action));
+  if (AdvertisementInProgress("rewarded")) return;
+  ads->ShowRewarded([issued = Generation(), action = std::move(action)](bool earned) {
+    if (!MovedOn(issued, "rewarded")) action(earned);
+  });
+}
+
+bool AMenu::AdvertisementInProgress(std::string_view format) {
+  const Plumory::AdsManager* ads = Ads();
+  if (ads == nullptr || !ads->IsBusy()) return false;
+  engine::Trace::event("menu_press_ignored").str("format", format).str("reason", "advertisement in progress");
+  return true;
+}
+
+bool AMenu::MovedOn(std::uint64_t issued, std::string_view format) {
+  if (Generation() == issued) return false;
+  engine::Trace::event("menu_continuation_dropped").str("format", format).str("reason", "the game moved on");
+  return true;
+}
+
+std::uint64_t AMenu::Generation() {
+  const Game* g = game();
+  return g != nullptr ? g->generation() : 0;
 }
 
 void AMenu::PlayPop() {
@@ -55,6 +93,10 @@ void AMenu::PlayPop() {
 
 void AMenu::TraceButton(std::string_view menu, std::string_view button) {
   engine::Trace::event("button").str("menu", menu).str("button", button);
+}
+
+bool AMenu::Press(engine::Button* button) {
+  return button != nullptr && button->click();
 }
 
 void AMenu::SetLocalisedText(engine::Text* label, std::string_view key) {

@@ -2,47 +2,77 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "game/core/Game.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/BackHandler.h"
+#include "game/services/AdOverlay.h"
+#include "game/services/AdsManager.h"
 #include "game/services/QXManager.h"
-#include "game/services/SettingManager.h"
-#include "game/ui/MenuGame.h"
-#include "game/ui/MenuLose.h"
+#include "game/services/RatingManager.h"
 
 namespace Quorvex {
 
 namespace {
 
-bool visible(const engine::GameObject* menu) { return menu != nullptr && menu->activeInHierarchy(); }
-
-bool press(engine::Button* button) { return button != nullptr && button->click(); }
+void TraceBack(std::string_view to) {
+  engine::Trace::event("back_key").str("to", to);
+}
 
 }  // namespace
 
 void BackKey::update() {
   const auto* input = world()->findSystem<engine::Input>();
   if (input == nullptr || !input->getKeyDown(KEY)) return;
-  if (CloseSettings()) {
-    engine::Trace::event("back_key").str("closed", "settings");
-    return;
-  }
-  Game* game = QXBehaviour::game();
-  if (game == nullptr) return;
-  if (MenuGame* menu = game->menuGame.get(); menu != nullptr && visible(&menu->gameObject())) {
-    if (press(menu->bBack.get())) engine::Trace::event("back_key").str("pressed", "bBack");
-  } else if (MenuLose* lose = game->menuLose.get(); lose != nullptr && visible(&lose->gameObject())) {
-    if (press(lose->bRetry.get())) engine::Trace::event("back_key").str("pressed", "bRetry");
+  if (CloseRating() || GiveToAdvertisement()) return;
+  GiveToTopmost();
+}
+
+bool BackKey::CloseRating() const {
+  Plumory::QXManager* services = qxManager();
+  Plumory::RatingManager* rating = services != nullptr ? services->ratingManager() : nullptr;
+  if (rating == nullptr || !rating->IsShowing()) return false;
+  TraceBack("RatingManager");
+  rating->Hide();
+  return true;
+}
+
+bool BackKey::GiveToAdvertisement() const {
+  Plumory::QXManager* services = qxManager();
+  Plumory::AdsManager* ads = services != nullptr ? services->adsManager() : nullptr;
+  if (ads == nullptr || !ads->IsBusy()) return false;
+  Plumory::AdOverlay* overlay = ads->overlay();
+  TraceBack("AdOverlay");
+  if (overlay != nullptr && overlay->IsOpen()) overlay->OnBack();
+  return true;
+}
+
+// Front to back: the first canvas that belongs to a screen or panel with a way back takes the
+// gesture; a modal one without any takes it for nothing.
+void BackKey::GiveToTopmost() {
+  engine::Canvas::rootCanvases(*world(), _canvases);
+  for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
+    if (engine::Component* handler = HandlerOf(**it)) {
+      TraceBack(handler->name());
+      dynamic_cast<BackHandler&>(*handler).OnBack();
+      return;
+    }
+    if ((*it)->modal) {
+      TraceBack((*it)->name());
+      return;
+    }
   }
 }
 
-bool BackKey::CloseSettings() const {
-  Plumory::QXManager* services = QXBehaviour::qxManager();
-  Plumory::SettingManager* settings = services != nullptr ? services->settingManager() : nullptr;
-  if (settings == nullptr || !settings->IsVisible()) return false;
-  settings->Hide();
-  return true;
+// On the canvas's object or above it (a screen may keep its canvas on a child).
+engine::Component* BackKey::HandlerOf(const engine::Canvas& canvas) {
+  for (const engine::Transform* t = &canvas.transform(); t != nullptr; t = t->parent()) {
+    for (const auto& component : t->gameObject().components()) {
+      if (dynamic_cast<BackHandler*>(component.get()) != nullptr) return component.get();
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace Quorvex

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <vector>
+
 #include "game/core/QXBehaviour.h"
+
+namespace engine {
+class Canvas;
+}
 
 namespace Quorvex {
 
-// The keyboard's Escape backs out of what is on screen, as the screen's own back control would:
-// it closes the settings panel, leaves a level from the in-game overlay (its Back button), and
-// retries from the lose screen. Other screens have no way back and ignore it.
+// The keyboard's Escape is the back gesture of a phone: it goes to the topmost thing shown, and
+// only to it. A panel over the game closes as its own close control would (an advertisement once
+// it offers its close, the settings panel; the offline notice has no way out and takes the gesture
+// for nothing); otherwise the screen on top goes back one step as it defines it (BackHandler):
+// the upgrade and skins screens back to home, the lose screen retries, the win and chest screens go
+// on, a level opens its pause panel, the home screen does nothing. While an advertisement is being
+// asked for or shows, the gesture is the advertisement's; while the services' rating popup shows,
+// it closes the popup.
 class BackKey : public QXBehaviour {
   ENGINE_COMPONENT(BackKey)
 
@@ -16,7 +27,13 @@ class BackKey : public QXBehaviour {
   void update() override;
 
  private:
-  bool CloseSettings() const;
+  bool CloseRating() const;
+  bool GiveToAdvertisement() const;
+  void GiveToTopmost();
+  // The component with a way back that the canvas belongs to, or null.
+  static engine::Component* HandlerOf(const engine::Canvas& canvas);
+
+  std::vector<engine::Canvas*> _canvases;  // reused on every press
 };
 
 }  // namespace Quorvex

@@ -411,6 +411,10 @@ const BonusActivation* MenuChest::FindBonus(BonusManager::Bonus bonus) const {
   return nullptr;
 }
 
+void MenuChest::OnBack() {
+  Press(bNext.get());
+}
+
 void MenuChest::Next() {
   TraceButton(name(), "bNext");
   ShowInterstitial([gifts = _click] {

@@ -74,6 +74,8 @@ class MenuChest : public AMenu {
 
   void Display() override;
   void Hide() override;
+  // Back goes on once the way out is shown, as bNext does; not before.
+  void OnBack() override;
   void ClearScreen();
 
   int GetCoin();

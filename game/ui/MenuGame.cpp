@@ -10,6 +10,7 @@
 #include "game/player/Character.h"
 #include "game/player/Player.h"
 #include "game/ui/CoinDisplay.h"
+#include "game/ui/InputGate.h"
 #include "game/world/Map.h"
 
 namespace Quorvex {
@@ -57,12 +58,17 @@ void MenuGame::awake() {
 
 void MenuGame::update() {
   const engine::Input* input = world()->findSystem<engine::Input>();
-  if (input != nullptr && input->getKeyDown("O")) ResetSuper();
+  if (input != nullptr && input->getKeyDown("O") && InputGate::Reaches(*this)) ResetSuper();
 }
 
 void MenuGame::Hide() {
   ResetSuper();
   AMenu::Hide();
+}
+
+void MenuGame::OnBack() {
+  Game* g = game();
+  if (AMenu* pause = g != nullptr ? g->menuPause.get() : nullptr) pause->Display();
 }
 
 void MenuGame::Back() {

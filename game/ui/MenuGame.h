@@ -44,6 +44,11 @@ class MenuGame : public AMenu {
   void update() override;
   // Leaving the level ends a running ultimate, so the next one starts with its signs shown.
   void Hide() override;
+  // Back in a level pauses it (the pause panel); the on-screen Back button leaves it.
+  void OnBack() override;
+  // What bBack does: after an interstitial, the map is destroyed and the game goes home, where
+  // the same level loads again.
+  void Back();
 
   bool activeUltimate() const { return _activeUltimate; }
 
@@ -62,7 +67,6 @@ class MenuGame : public AMenu {
   void ResetSuper();
 
  private:
-  void Back();
   void Skip();
 
   bool _activeUltimate = false;

@@ -28,6 +28,10 @@ void MenuLose::Display() {
   SetShown(bNext.get(), false);
 }
 
+void MenuLose::OnBack() {
+  Press(bRetry.get());
+}
+
 void MenuLose::Retry() {
   TraceButton(name(), "bRetry");
   ShowInterstitial([] {

@@ -22,6 +22,8 @@ class MenuLose : public AMenu {
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
   void Display() override;
+  // Back from a lost level retries it.
+  void OnBack() override;
 
  private:
   void Retry();

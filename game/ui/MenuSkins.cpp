@@ -112,6 +112,10 @@ void MenuSkins::DisplayMoneySkins() {
   if (CoinDisplay* coins = coinDisplay.get()) coins->DisplayCoins();
 }
 
+void MenuSkins::OnBack() {
+  Press(bBack.get());
+}
+
 void MenuSkins::Back() {
   TraceButton(name(), "bBack");
   ShowInterstitial([this] {

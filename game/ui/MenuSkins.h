@@ -37,6 +37,8 @@ class MenuSkins : public AMenu {
   void start() override;
 
   void Display() override;
+  // Back returns home as bBack does.
+  void OnBack() override;
   // bUnlock is interactable while at least one character is locked.
   void UpdateBtUnlock();
   void DisplayMoneySkins();

@@ -120,6 +120,10 @@ void MenuUpgrade::start() {
   if (!haveFill) Reset();
 }
 
+void MenuUpgrade::OnBack() {
+  Press(bBack.get());
+}
+
 void MenuUpgrade::Back() {
   TraceButton(name(), "bBack");
   ShowInterstitial([self = engine::Ref<MenuUpgrade>(this)] {

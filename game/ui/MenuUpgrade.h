@@ -73,6 +73,8 @@ class MenuUpgrade : public AMenu {
   void start() override;
 
   void Display() override;
+  // Back returns home as bBack does.
+  void OnBack() override;
   // Rebuilds both lists and opens the combos tab.
   void Reset();
   void FillSecondTab();

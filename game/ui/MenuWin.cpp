@@ -98,6 +98,10 @@ void MenuWin::Display() {
   if (CoinDisplay* coins = coinDisplay.get()) coins->DisplayCoins();
 }
 
+void MenuWin::OnBack() {
+  if (!Press(bNext.get())) Press(bNoThanks.get());
+}
+
 void MenuWin::Next() {
   TraceButton(name(), "bNext");
   ShowInterstitial([this] {

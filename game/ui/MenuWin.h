@@ -49,6 +49,8 @@ class MenuWin : public AMenu {
   void update() override;
 
   void Display() override;
+  // Back goes on as the way out shown does: Next, or No thanks on the character panel.
+  void OnBack() override;
   // Adds `value` to the character progress and fills the bar up to it.
   void UnlockCharacter(float value);
   // The share of progress one reward gives when the first locked character has catalogue index `index`.

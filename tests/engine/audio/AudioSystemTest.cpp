@@ -83,6 +83,25 @@ TEST_F(AudioSystemTest, VoicesEndWithTheirClipAtTheirPitchUnlessLooping) {
   EXPECT_EQ(audio_.activeVoiceCount(), 1);
 }
 
+// A pause of the game holds what plays where it is; a sound of the pause screen itself still plays.
+TEST_F(AudioSystemTest, HeldSoundsKeepTheirPlaceUntilResumedWhileNewOnesPlay) {
+  AudioSource& held = sourceAt({});
+  AudioSource& later = sourceAt({});
+  held.playOneShot(beep_);
+  run(0.05f);
+  audio_.pauseAll();
+  run(1.0f);
+  EXPECT_TRUE(held.isPlaying()) << "held for a second, half of its clip still to play";
+  later.playOneShot(beep_);
+  run(0.2f);
+  EXPECT_FALSE(later.isPlaying()) << "started while the others were held, it played to its end";
+  audio_.resumeAll();
+  run(0.03f);
+  EXPECT_TRUE(held.isPlaying());
+  run(0.05f);
+  EXPECT_FALSE(held.isPlaying());
+}
+
 TEST_F(AudioSystemTest, StoppingDisablingOrDestroyingASourceEndsItsVoices) {
   AudioSource& stopped = sourceAt({});
   AudioSource& disabled = sourceAt({});

@@ -90,6 +90,34 @@ TEST_F(ButtonTest, HigherSortingOrderCanvasIsInFrontWhateverItsCreationOrder) {
   EXPECT_EQ(below, 1);
 }
 
+// A panel over the game owns the finger while it shows: a tap where it draws nothing does not
+// fall through to the screen under it, and readers of keys and gestures below it are told so.
+TEST_F(ButtonTest, AModalCanvasTakesEveryTapAndCoversWhatIsDrawnUnderIt) {
+  int below = 0;
+  int onPanel = 0;
+  GameObject& menus = canvas("Menus", 0);
+  button("MenuButton", menus, {0, 0}, {500, 500}, &below);
+  GameObject& panel = canvas("Panel", 5);
+  componentOf<engine::Canvas>(panel).modal = true;
+  Button& close = button("Close", panel, {600, 600}, {200, 200}, &onPanel);
+  GameObject& hud = canvas("Hud", 9);  // drawn above the panel
+  GameObject& outside = world.createGameObject("View");
+
+  tap({250, 250});
+  EXPECT_EQ(below, 0) << "the panel shows nothing there, yet takes the tap";
+  tap({700, 700});
+  EXPECT_EQ(onPanel, 1) << "the panel's own controls work";
+  EXPECT_TRUE(engine::Canvas::covered(world, button("Sign", menus, {0, 600}, {100, 100}).gameObject()));
+  EXPECT_TRUE(engine::Canvas::covered(world, outside)) << "what no canvas holds lies under every one";
+  EXPECT_FALSE(engine::Canvas::covered(world, close.gameObject()));
+  EXPECT_FALSE(engine::Canvas::covered(world, hud));
+
+  panel.setActive(false);
+  tap({250, 250});
+  EXPECT_EQ(below, 1);
+  EXPECT_FALSE(engine::Canvas::covered(world, outside));
+}
+
 TEST_F(ButtonTest, ChildGraphicsOfAButtonCountAsTheButton) {
   int clicks = 0;
   GameObject& root = canvas();
