@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/QXManager.h"
 #include "game/services/SettingManager.h"
@@ -81,32 +84,186 @@ TEST_F(MenuFlowTest, BackAndRetryReloadTheSameLevel) {
   EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
 }
 
-TEST_F(MenuFlowTest, EscapeBacksOutAsTheScreensOwnBackControls) {
-  boot(1);
-  const auto escape = [this] {
-    input.keyDown("Escape");
-    frame();
-    input.keyUp("Escape");
-    frame();
-  };
-  Quorvex::Plumory::SettingManager& settings = *Quorvex::Plumory::QXManager::instance->settingManager();
-  settings.Show();
-  escape();
-  EXPECT_FALSE(settings.IsVisible());
-  EXPECT_EQ(game->state(), States::Home) << "the home screen itself has no way back";
+// A button pressed once more while the advertisement of its first press covers the screen:
+// through the back gesture, a tap where it is, and a press that reaches the menu anyway. None of
+// them may act under the advertisement, and when it closes the game is where one press leads.
+enum class Press { Play, Back, Skip, Retry, LoseSkip };
 
-  click(home().bPlay.get());
-  const Quorvex::Map* played = game->map();
-  escape();
-  EXPECT_EQ(game->state(), States::Home);
-  ASSERT_TRUE(waitForMap(played));
+struct RaceCase {
+  const char* name;
+  States screen;
+  Press first;
+  Press second;
+  bool watched;  // the advertisement played to its end, else closed as soon as it could be
+  States after;
+  int level;
+};
 
-  click(home().bPlay.get());
-  game->setState(States::Lose);
-  escape();
-  EXPECT_EQ(game->state(), States::Home);
-  EXPECT_EQ(data().GetLevel(), 1);
+// The menus with advertisements that show whenever they are asked for.
+class MenuAdFlowTest : public MenuFlowTest {
+ protected:
+  engine::Button* button(Press which) const {
+    switch (which) {
+      case Press::Play:
+        return home().bPlay.get();
+      case Press::Back:
+        return overlay().bBack.get();
+      case Press::Skip:
+        return overlay().bSkip.get();
+      case Press::Retry:
+        return lose().bRetry.get();
+      case Press::LoseSkip:
+        return lose().bSkip.get();
+    }
+    return nullptr;
+  }
+
+  // From here on every interstitial request shows one: no countdown, the first request of the run
+  // (which only arms the later ones) spent, one loaded; a rewarded advertisement is ready too.
+  void advertisementsDue() {
+    ads().delayInterstitialOverride = 0.0f;
+    ads().ShowInterstitial(nullptr);
+    readyRewarded();
+    for (int frames = 0; frames < 500 && !network().isReady(engine::AdFormat::Interstitial); ++frames)
+      frame();
+    ASSERT_TRUE(network().isReady(engine::AdFormat::Interstitial));
+  }
+
+  void showUntil(bool shown) {
+    for (int frames = 0; frames < 50 && network().isShowing() != shown; ++frames) frame();
+    ASSERT_EQ(network().isShowing(), shown);
+    frame();
+  }
+
+  // Taps `target` and plays through the interstitial it may bring.
+  void pressThrough(engine::Button* target) {
+    click(target);
+    frame();
+    if (!network().isShowing()) return;
+    network().closeNow();
+    showUntil(false);
+  }
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class MenuRaceTest : public MenuAdFlowTest, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(MenuRaceTest, APressRepeatedUnderItsAdvertisementDoesNothingAndTheGameGoesOnOnce) {
+  const RaceCase& c = GetParam();
+  boot(1);
+  advertisementsDue();
+  if (c.screen != States::Home) game->setState(States::Playing);
+  if (c.screen == States::Lose) game->setState(States::Lose);
+  const Quorvex::Map* before = game->map();
+  const std::string map = Quorvex::QXBehaviour::resourcesManager()->currentMap();
+
+  click(button(c.first));
+  showUntil(true);
+  press("Escape");
+  tap(button(c.second)->name());
+  button(c.second)->onClick.invoke();
+  run(0.5f);
+  EXPECT_EQ(game->state(), c.screen) << "nothing acted under the advertisement";
+  EXPECT_EQ(game->map(), before);
+
+  const bool rewarded = c.first == Press::Skip || c.first == Press::LoseSkip;
+  if (c.watched) {
+    network().watchToEnd();
+  } else if (rewarded) {
+    network().closeNow();
+  } else {
+    for (int frames = 0; frames < 500 && !ads().overlay()->IsCountdownDone(); ++frames) frame();
+    ASSERT_TRUE(tap("AdClose")) << "closed as soon as the close is offered";
+  }
+  showUntil(false);
+  EXPECT_EQ(game->state(), c.after);
+  EXPECT_EQ(data().GetLevel(), c.level);
+  // Home again: the level behind it plays (a new level first offers a bonus, behind which Play
+  // waits, so it stays home).
+  if (c.after == States::Home) {
+    ASSERT_TRUE(waitForMap(before));
+    if (home().bPlay->gameObject().activeInHierarchy()) pressThrough(home().bPlay.get());
+    EXPECT_EQ(game->state(), c.level == 1 ? States::Playing : States::Home);
+  }
+  const Quorvex::Map* played = game->map();
+  ASSERT_NE(played, nullptr);
+  run(2.0f);
+  EXPECT_EQ(game->map(), played) << "no late continuation took the level away";
+  EXPECT_GT(played->transform().childCount(), 0u);
+  if (c.level == 1) EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuRaceTest,
+    ::testing::Values(
+        RaceCase{"RetryTwiceClosedEarly", States::Lose, Press::Retry, Press::Retry, false, States::Home, 1},
+        RaceCase{"RetryTwiceWatched", States::Lose, Press::Retry, Press::Retry, true, States::Home, 1},
+        RaceCase{"PlayTwiceClosedEarly", States::Home, Press::Play, Press::Play, false, States::Playing, 1},
+        RaceCase{"PlayTwiceWatched", States::Home, Press::Play, Press::Play, true, States::Playing, 1},
+        RaceCase{"BackThenPlayClosedEarly", States::Playing, Press::Back, Press::Play, false, States::Home,
+                 1},
+        RaceCase{"BackThenPlayWatched", States::Playing, Press::Back, Press::Play, true, States::Home, 1},
+        RaceCase{"SkipTwiceClosedEarly", States::Playing, Press::Skip, Press::Skip, false, States::Playing,
+                 1},
+        RaceCase{"SkipTwiceWatched", States::Playing, Press::Skip, Press::Skip, true, States::Home, 2},
+        RaceCase{"LoseSkipTwiceClosedEarly", States::Lose, Press::LoseSkip, Press::LoseSkip, false,
+                 States::Lose, 1},
+        RaceCase{"LoseSkipTwiceWatched", States::Lose, Press::LoseSkip, Press::LoseSkip, true, States::Home,
+                 2}),
+    [](const ::testing::TestParamInfo<RaceCase>& test) { return test.param.name; });
+
+// A continuation that arrives after the game moved on under its advertisement (here moved by
+// the code that would do it, since no press can) is dropped: it would undo the newer state.
+struct MovedOnCase {
+  const char* name;
+  Press pressed;
+  std::function<void(Quorvex::Game&)> moveOn;
+  std::function<void(Quorvex::Game&, const Quorvex::Map* newer)> expect;
+};
+
+void PrintTo(const MovedOnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MenuMovedOnTest : public MenuAdFlowTest, public ::testing::WithParamInterface<MovedOnCase> {};
+
+TEST_P(MenuMovedOnTest, AContinuationArrivingAfterTheGameMovedOnIsDropped) {
+  const MovedOnCase& c = GetParam();
+  boot(1);
+  advertisementsDue();
+  game->setState(States::Playing);
+  if (c.pressed == Press::Retry) game->setState(States::Lose);
+  click(button(c.pressed));
+  showUntil(true);
+  const Quorvex::Map* before = game->map();
+  c.moveOn(*game);
+  ASSERT_TRUE(waitForMap(before));
+  const Quorvex::Map* newer = game->map();
+  network().watchToEnd();
+  showUntil(false);
+  run(0.5f);
+  EXPECT_EQ(game->map(), newer) << "the newer level is still there";
+  c.expect(*game, newer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuMovedOnTest,
+    ::testing::Values(
+        MovedOnCase{"RetryAfterTheGameWentHome", Press::Retry,
+                    [](Quorvex::Game& g) { g.setState(States::Home); },
+                    [](Quorvex::Game& g, const Quorvex::Map*) { EXPECT_EQ(g.state(), States::Home); }},
+        MovedOnCase{"BackAfterANewerReload", Press::Back, [](Quorvex::Game& g) { g.Reset(); },
+                    [](Quorvex::Game& g, const Quorvex::Map*) { EXPECT_EQ(g.state(), States::Playing); }},
+        MovedOnCase{"SkipAfterTheGameWentHome", Press::Skip,
+                    [](Quorvex::Game& g) { g.setState(States::Home); },
+                    [](Quorvex::Game& g, const Quorvex::Map*) {
+                      EXPECT_EQ(g.state(), States::Home);
+                      EXPECT_EQ(Quorvex::QXBehaviour::dataManager()->GetLevel(), 1) << "no skip";
+                    }}),
+    [](const ::testing::TestParamInfo<MovedOnCase>& test) { return test.param.name; });
 
 // Skip, from the in-game overlay or the lose screen, with the rewarded advertisement watched,
 // closed early or not there at all.

@@ -1,5 +1,6 @@
 #include "tests/support/SceneFixture.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -23,6 +24,7 @@ void SceneFixture::boot(int level) {
   Quorvex::RegisterGameComponents();
   engine::ContentRoot::set(content);
   world.addSystem(engine::FramePhase::Input, input);
+  world.addSystem(engine::FramePhase::Input, uiSystem);
   world.addSystem(engine::FramePhase::Tweens, tweens);
   world.addSystem(engine::FramePhase::Animation, animation);
   Quorvex::PhysicsLayers layers;
@@ -43,6 +45,7 @@ void SceneFixture::TearDown() {
   world.quit();
   world.removeSystem(animation);
   world.removeSystem(tweens);
+  world.removeSystem(uiSystem);
   world.removeSystem(input);
   Quorvex::QXBehaviour::ClearRegistry();
   engine::PreferenceStore::setCurrent(nullptr);
@@ -64,6 +67,23 @@ bool SceneFixture::waitForMap(const Quorvex::Map* previous) {
 void SceneFixture::click(engine::Button* button) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->click()) << "cannot tap " << button->name();
+}
+
+bool SceneFixture::tap(std::string_view name) {
+  const std::optional<glm::vec2> at = uiSystem.screenCentreOf(world, name);
+  if (!at) return false;
+  input.pointerDown(*at);
+  frame();
+  input.pointerUp(*at);
+  frame();
+  return true;
+}
+
+void SceneFixture::press(std::string_view key) {
+  input.keyDown(key);
+  frame();
+  input.keyUp(key);
+  frame();
 }
 
 Quorvex::DataManager& SceneFixture::data() const {

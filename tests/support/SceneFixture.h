@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 class Button;
@@ -29,8 +31,8 @@ class AdsManager;
 namespace QuorvexTest {
 
 // The game scene booted from the real content in a world of its own, with tweens, physics,
-// navigation, animation, asset loads and input, as the application runs it headless, on a fresh in-memory
-// preference store.
+// navigation, animation, asset loads, input and the UI's hit testing, as the application runs it
+// headless, on a fresh in-memory preference store.
 class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 50.0f;
@@ -45,6 +47,11 @@ class SceneFixture : public ::testing::Test {
   bool waitForMap(const Quorvex::Map* previous = nullptr);
   // Taps `button` as the player would; fails the test when it cannot be tapped.
   void click(engine::Button* button);
+  // Presses and releases the finger on the UI object of that name, through the UI's hit testing,
+  // one frame each; false when no such object is on screen.
+  bool tap(std::string_view name);
+  // Presses and releases a key, one frame each.
+  void press(std::string_view key);
 
   Quorvex::DataManager& data() const;
   Quorvex::Plumory::AdsManager& ads() const;
@@ -68,6 +75,7 @@ class SceneFixture : public ::testing::Test {
   engine::TweenManager tweens;
   engine::AnimationSystem animation;
   engine::Input input;
+  engine::UiSystem uiSystem;
   Quorvex::Game* game = nullptr;
 };
 
