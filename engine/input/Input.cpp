@@ -39,6 +39,10 @@ void Input::keyUp(std::string_view name) {
   if (!name.empty()) pending_.push_back({EventKind::KeyUp, {}, std::string(name)});
 }
 
+void Input::focusLost() {
+  pending_.push_back({EventKind::FocusLost, {}, {}});
+}
+
 bool Input::fingerDown() const {
   return down_;
 }
@@ -79,6 +83,10 @@ void Input::tick(World&, FramePhase phase) {
   beginFrame();
   deferred_.clear();
   for (Event& event : pending_) {
+    if (event.kind == EventKind::FocusLost) {
+      lostFocus_ = true;
+      continue;
+    }
     bool& blocked = blockedFlag(event);
     if (!blocked && apply(event)) continue;
     blocked = true;
@@ -92,6 +100,7 @@ void Input::beginFrame() {
   down_ = false;
   up_ = false;
   pointerBlocked_ = false;
+  lostFocus_ = false;
   for (KeyState& key : keys_) {
     key.down = false;
     key.up = false;

@@ -25,6 +25,8 @@ class Input final : public FrameSystem {
   void pointerUp(glm::vec2 position);
   void keyDown(std::string_view name);
   void keyUp(std::string_view name);
+  // The window stopped being the one the player uses (another window, the phone's home screen).
+  void focusLost();
 
   // This frame's state.
   bool fingerDown() const;  // went down this frame
@@ -35,11 +37,13 @@ class Input final : public FrameSystem {
   bool getKeyDown(std::string_view name) const;
   bool getKey(std::string_view name) const;
   bool getKeyUp(std::string_view name) const;
+  // The window lost the player's focus in this frame.
+  bool lostFocus() const { return lostFocus_; }
 
   void tick(World& world, FramePhase phase) override;
 
  private:
-  enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+  enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
   struct Event {
     EventKind kind;
     glm::vec2 position{0.0f};
@@ -73,6 +77,7 @@ class Input final : public FrameSystem {
   bool down_ = false;
   bool up_ = false;
   bool pointerBlocked_ = false;
+  bool lostFocus_ = false;
 };
 
 }  // namespace engine

@@ -126,6 +126,9 @@ bool Window::pollEvents(Input& input) {
         else
           input.pointerUp(mousePixels(impl_->window, event.button.x, event.button.y));
         break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost();
+        break;
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
           input.pointerMove(mousePixels(impl_->window, event.motion.x, event.motion.y));

@@ -20,7 +20,8 @@ class Window {
 
   // Handles pending window events and feeds the finger and the keys to `input`: the left mouse
   // button and the first touch are the one finger, in drawable pixels (top left origin); keys go
-  // by their SDL names, Escape included, without auto-repeats. False once the user asked to close.
+  // by their SDL names, Escape included, without auto-repeats; the window losing the keyboard focus
+  // is the input's focusLost. False once the user asked to close.
   bool pollEvents(Input& input);
   glm::ivec2 drawableSize() const;
   void clear(const glm::vec4& colour);

@@ -58,7 +58,12 @@ void MenuGame::awake() {
 
 void MenuGame::update() {
   const engine::Input* input = world()->findSystem<engine::Input>();
-  if (input != nullptr && input->getKeyDown("O") && InputGate::Reaches(*this)) ResetSuper();
+  if (input == nullptr) return;
+  const bool reset = input->getKeyDown("O");
+  const bool away = input->lostFocus();
+  if ((!reset && !away) || !InputGate::Reaches(*this)) return;
+  if (reset) ResetSuper();
+  if (away) OnBack();
 }
 
 void MenuGame::Hide() {

@@ -44,7 +44,8 @@ class MenuGame : public AMenu {
   void update() override;
   // Leaving the level ends a running ultimate, so the next one starts with its signs shown.
   void Hide() override;
-  // Back in a level pauses it (the pause panel); the on-screen Back button leaves it.
+  // Back in a level pauses it (the pause panel); the on-screen Back button leaves it. The window
+  // losing the player's focus pauses it too, unless something covers the level already.
   void OnBack() override;
   // What bBack does: after an interstitial, the map is destroyed and the game goes home, where
   // the same level loads again.

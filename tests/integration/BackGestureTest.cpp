@@ -336,6 +336,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackGestureCoverTest,
                                                      }}),
                          [](const ::testing::TestParamInfo<CoverCase>& test) { return test.param.name; });
 
+// The player leaving the window (another window, a phone's home screen) pauses a level; on the
+// other screens nothing changes.
+TEST_F(BackGestureTest, LosingTheWindowsFocusPausesALevelOnly) {
+  boot(1);
+  input.focusLost();
+  frame();
+  EXPECT_FALSE(pause().IsDisplayed());
+  EXPECT_TRUE(home().IsDisplayed());
+
+  PlayLevel(*this, *game);
+  input.focusLost();
+  frame();
+  EXPECT_TRUE(pause().IsDisplayed());
+  EXPECT_EQ(world.time().timeScale(), 0.0f);
+  input.focusLost();
+  frame();
+  EXPECT_TRUE(pause().IsDisplayed()) << "already paused, it stays so";
+  ASSERT_TRUE(tap("bResume"));
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+}
+
 // The pause panel of a real level: the walkers stand still and a sound that was playing waits.
 class PausePanelTest : public BackGestureTest {
  protected:

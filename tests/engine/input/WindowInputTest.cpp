@@ -119,6 +119,15 @@ void WindowRig::escapeAndQuit() {
   EXPECT_TRUE(input_.getKey("O"));
   EXPECT_TRUE(input_.getKeyUp("Escape"));
 
+  SDL_Event away{};
+  away.type = SDL_WINDOWEVENT;
+  away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(away);
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(input_.lostFocus()) << "the player went to another window";
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(input_.lostFocus());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
