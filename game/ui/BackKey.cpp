@@ -1,5 +1,7 @@
 #include "game/ui/BackKey.h"
 
+#include <ranges>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -52,14 +54,14 @@ bool BackKey::GiveToAdvertisement() const {
 // gesture; a modal one without any takes it for nothing.
 void BackKey::GiveToTopmost() {
   engine::Canvas::rootCanvases(*world(), _canvases);
-  for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
-    if (engine::Component* handler = HandlerOf(**it)) {
+  for (const engine::Canvas* canvas : std::views::reverse(_canvases)) {
+    if (engine::Component* handler = HandlerOf(*canvas)) {
       TraceBack(handler->name());
       dynamic_cast<BackHandler&>(*handler).OnBack();
       return;
     }
-    if ((*it)->modal) {
-      TraceBack((*it)->name());
+    if (canvas->modal) {
+      TraceBack(canvas->name());
       return;
     }
   }

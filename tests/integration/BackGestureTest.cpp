@@ -136,97 +136,97 @@ TEST_P(BackGestureScreenTest, TheTopmostScreenOrPanelTakesTheGesture) {
   engine::Reachability::force(reach);
 }
 
-void PlayLevel(BackGestureTest& t, Quorvex::Game& g) {
-  t.click(g.menuHome->bPlay.get());
-  t.run(0.5f);
+void PlayLevel(BackGestureTest& fx, Quorvex::Game& g) {
+  fx.click(g.menuHome->bPlay.get());
+  fx.run(0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BackGestureScreenTest,
     ::testing::Values(
         BackCase{"HomeDoesNothing", 1, [](BackGestureTest&, Quorvex::Game&) {},
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_EQ(g.state(), States::Home);
-                   EXPECT_TRUE(t.home().IsDisplayed());
-                   EXPECT_FALSE(t.pause().IsDisplayed());
+                   EXPECT_TRUE(fx.home().IsDisplayed());
+                   EXPECT_FALSE(fx.pause().IsDisplayed());
                  }},
         BackCase{"SettingsClose", 1,
-                 [](BackGestureTest& t, Quorvex::Game&) { ASSERT_TRUE(t.tap("bSetting")); },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   EXPECT_FALSE(t.settings().IsVisible());
+                 [](BackGestureTest& fx, Quorvex::Game&) { ASSERT_TRUE(fx.tap("bSetting")); },
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   EXPECT_FALSE(fx.settings().IsVisible());
                    EXPECT_EQ(g.state(), States::Home);
                  }},
         BackCase{"UpgradeBackToHome", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   t.click(g.menuHome->bUpgrade.get());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   fx.click(g.menuHome->bUpgrade.get());
                    ASSERT_TRUE(g.menuUpgrade->IsDisplayed());
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_FALSE(g.menuUpgrade->IsDisplayed());
-                   EXPECT_TRUE(t.home().IsDisplayed());
+                   EXPECT_TRUE(fx.home().IsDisplayed());
                  }},
         BackCase{"SkinsBackToHome", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   t.click(g.menuHome->bSkins.get());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   fx.click(g.menuHome->bSkins.get());
                    ASSERT_TRUE(g.menuSkins->IsDisplayed());
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_FALSE(g.menuSkins->IsDisplayed());
-                   EXPECT_TRUE(t.home().IsDisplayed());
+                   EXPECT_TRUE(fx.home().IsDisplayed());
                  }},
         BackCase{"LevelPauses", 1, PlayLevel,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_EQ(g.state(), States::Playing);
-                   EXPECT_TRUE(t.pause().IsDisplayed());
+                   EXPECT_TRUE(fx.pause().IsDisplayed());
                    EXPECT_EQ(g.world()->time().timeScale(), 0.0f);
                  }},
         BackCase{"PauseResumes", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   PlayLevel(t, g);
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   PlayLevel(fx, g);
                    g.menuGame->OnBack();
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_EQ(g.state(), States::Playing);
-                   EXPECT_FALSE(t.pause().IsDisplayed());
+                   EXPECT_FALSE(fx.pause().IsDisplayed());
                    EXPECT_EQ(g.world()->time().timeScale(), 1.0f);
                  }},
         BackCase{"SettingsOverThePauseCloseFirst", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   PlayLevel(t, g);
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   PlayLevel(fx, g);
                    g.menuGame->OnBack();
-                   ASSERT_TRUE(t.tap("bSetting"));
-                   ASSERT_TRUE(t.settings().IsVisible());
+                   ASSERT_TRUE(fx.tap("bSetting"));
+                   ASSERT_TRUE(fx.settings().IsVisible());
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   EXPECT_FALSE(t.settings().IsVisible());
-                   EXPECT_TRUE(t.pause().IsDisplayed());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   EXPECT_FALSE(fx.settings().IsVisible());
+                   EXPECT_TRUE(fx.pause().IsDisplayed());
                    EXPECT_EQ(g.world()->time().timeScale(), 0.0f);
                  }},
         BackCase{"LoseRetries", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   PlayLevel(t, g);
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   PlayLevel(fx, g);
                    g.setState(States::Lose);
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_EQ(g.state(), States::Home);
-                   EXPECT_EQ(t.data().GetLevel(), 1);
+                   EXPECT_EQ(fx.data().GetLevel(), 1);
                  }},
         BackCase{"WinGoesOn", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   PlayLevel(t, g);
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   PlayLevel(fx, g);
                    g.setState(States::Win);
-                   t.run(0.5f);
+                   fx.run(0.5f);
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_EQ(g.state(), States::Home);
-                   EXPECT_EQ(t.data().GetLevel(), 2);
+                   EXPECT_EQ(fx.data().GetLevel(), 2);
                  }},
         BackCase{"ChestWaitsForItsWayOut", 2,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    g.setState(States::Playing);
                    g.setState(States::Win);
-                   t.run(0.5f);
-                   t.click(g.menuWin->bNext.get());
+                   fx.run(0.5f);
+                   fx.click(g.menuWin->bNext.get());
                    ASSERT_TRUE(g.menuChest->IsDisplayed());
                  },
                  [](BackGestureTest&, Quorvex::Game& g) {
@@ -234,45 +234,45 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(g.state(), States::Win);
                  }},
         BackCase{"OfflineNoticeHasNoWayOut", 1,
-                 [](BackGestureTest& t, Quorvex::Game&) {
+                 [](BackGestureTest& fx, Quorvex::Game&) {
                    engine::Reachability::force(engine::Reachability::Mode::Offline);
-                   t.run(0.2f);
+                   fx.run(0.2f);
                    ASSERT_TRUE(Quorvex::Plumory::QXManager::instance->noInternetManager()->IsVisible());
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
                    EXPECT_TRUE(Quorvex::Plumory::QXManager::instance->noInternetManager()->IsVisible());
                    EXPECT_EQ(g.state(), States::Home);
-                   EXPECT_TRUE(t.home().IsDisplayed());
+                   EXPECT_TRUE(fx.home().IsDisplayed());
                  }},
         BackCase{"AdvertisementBeforeItsCloseIgnoresIt", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   PlayLevel(t, g);
-                   t.readyRewarded();
-                   t.click(g.menuGame->bSkip.get());
-                   t.run(0.2f);
-                   ASSERT_TRUE(t.network().isShowing());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   PlayLevel(fx, g);
+                   fx.readyRewarded();
+                   fx.click(g.menuGame->bSkip.get());
+                   fx.run(0.2f);
+                   ASSERT_TRUE(fx.network().isShowing());
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   EXPECT_TRUE(t.network().isShowing());
-                   EXPECT_FALSE(t.pause().IsDisplayed());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   EXPECT_TRUE(fx.network().isShowing());
+                   EXPECT_FALSE(fx.pause().IsDisplayed());
                    EXPECT_EQ(g.state(), States::Playing);
                  }},
         BackCase{"AdvertisementClosesOnceItOffersItsClose", 1,
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   t.ads().delayInterstitialOverride = 0.0f;  // before the network starts its countdown
-                   t.network().setFill(engine::AdFill::Always);
-                   PlayLevel(t, g);  // the run's first request only arms the later ones
-                   for (int frames = 0; frames < 200 && !t.network().isReady(engine::AdFormat::Interstitial);
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   fx.ads().delayInterstitialOverride = 0.0f;  // before the network starts its countdown
+                   fx.network().setFill(engine::AdFill::Always);
+                   PlayLevel(fx, g);  // the run's first request only arms the later ones
+                   for (int frames = 0; frames < 200 && !fx.network().isReady(engine::AdFormat::Interstitial);
                         ++frames)
-                     t.frame();
-                   t.click(g.menuGame->bBack.get());
-                   for (int frames = 0; frames < 500 && !t.ads().overlay()->IsCountdownDone(); ++frames)
-                     t.frame();
-                   ASSERT_TRUE(t.network().isShowing()) << "the network leaves closing to the player";
+                     fx.frame();
+                   fx.click(g.menuGame->bBack.get());
+                   for (int frames = 0; frames < 500 && !fx.ads().overlay()->IsCountdownDone(); ++frames)
+                     fx.frame();
+                   ASSERT_TRUE(fx.network().isShowing()) << "the network leaves closing to the player";
                  },
-                 [](BackGestureTest& t, Quorvex::Game& g) {
-                   t.run(0.2f);
-                   EXPECT_FALSE(t.network().isShowing());
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   fx.run(0.2f);
+                   EXPECT_FALSE(fx.network().isShowing());
                    EXPECT_EQ(g.state(), States::Home) << "Back went on once its interstitial closed";
                  }}),
     [](const ::testing::TestParamInfo<BackCase>& test) { return test.param.name; });
@@ -316,23 +316,23 @@ TEST_P(BackGestureCoverTest, NoKeyOrTapReachesTheLevelUnderneath) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackGestureCoverTest,
                          ::testing::Values(CoverCase{"Advertisement",
-                                                     [](BackGestureTest& t, Quorvex::Game& g) {
-                                                       t.readyRewarded();
-                                                       t.click(g.menuGame->bSkip.get());
-                                                       t.frame();
-                                                       ASSERT_TRUE(t.network().isShowing());
+                                                     [](BackGestureTest& fx, Quorvex::Game& g) {
+                                                       fx.readyRewarded();
+                                                       fx.click(g.menuGame->bSkip.get());
+                                                       fx.frame();
+                                                       ASSERT_TRUE(fx.network().isShowing());
                                                      },
-                                                     [](BackGestureTest& t, Quorvex::Game&) {
-                                                       t.network().closeNow();
-                                                       t.run(0.1f);
+                                                     [](BackGestureTest& fx, Quorvex::Game&) {
+                                                       fx.network().closeNow();
+                                                       fx.run(0.1f);
                                                      }},
                                            CoverCase{"PausePanel",
-                                                     [](BackGestureTest& t, Quorvex::Game& g) {
+                                                     [](BackGestureTest& fx, Quorvex::Game& g) {
                                                        g.menuGame->OnBack();
-                                                       ASSERT_TRUE(t.pause().IsDisplayed());
+                                                       ASSERT_TRUE(fx.pause().IsDisplayed());
                                                      },
-                                                     [](BackGestureTest& t, Quorvex::Game&) {
-                                                       ASSERT_TRUE(t.tap("bResume"));
+                                                     [](BackGestureTest& fx, Quorvex::Game&) {
+                                                       ASSERT_TRUE(fx.tap("bResume"));
                                                      }}),
                          [](const ::testing::TestParamInfo<CoverCase>& test) { return test.param.name; });
 

@@ -193,7 +193,9 @@ TEST_P(MenuRaceTest, APressRepeatedUnderItsAdvertisementDoesNothingAndTheGameGoe
   run(2.0f);
   EXPECT_EQ(game->map(), played) << "no late continuation took the level away";
   EXPECT_GT(played->transform().childCount(), 0u);
-  if (c.level == 1) EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
+  if (c.level == 1) {
+    EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
