@@ -233,16 +233,19 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_TRUE(g.menuChest->IsDisplayed());
                    EXPECT_EQ(g.state(), States::Win);
                  }},
+        // The home screen checks the network under the upgrade screen too; the notice, with no way
+        // out, takes the gesture from the screen under it.
         BackCase{"OfflineNoticeHasNoWayOut", 1,
-                 [](BackGestureTest& fx, Quorvex::Game&) {
+                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                   fx.click(g.menuHome->bUpgrade.get());
                    engine::Reachability::force(engine::Reachability::Mode::Offline);
                    fx.run(0.2f);
                    ASSERT_TRUE(Quorvex::Plumory::QXManager::instance->noInternetManager()->IsVisible());
                  },
-                 [](BackGestureTest& fx, Quorvex::Game& g) {
+                 [](BackGestureTest&, Quorvex::Game& g) {
                    EXPECT_TRUE(Quorvex::Plumory::QXManager::instance->noInternetManager()->IsVisible());
+                   EXPECT_TRUE(g.menuUpgrade->IsDisplayed()) << "the screen under the notice stays";
                    EXPECT_EQ(g.state(), States::Home);
-                   EXPECT_TRUE(fx.home().IsDisplayed());
                  }},
         BackCase{"AdvertisementBeforeItsCloseIgnoresIt", 1,
                  [](BackGestureTest& fx, Quorvex::Game& g) {
