@@ -27,6 +27,7 @@ void Camera::reflect(FieldVisitor& visitor) {
   visitor.field("farClip", farClip);
   visitor.field("depth", depth);
   visitor.field("clear", clear, kClearNames);
+  visitor.field("nearFade", nearFade);
   // Content writes the mask as a signed int: -1 is every layer.
   int mask = static_cast<int>(cullingMask);
   visitor.field("cullingMask", mask);

@@ -36,6 +36,9 @@ class Camera final : public Behaviour {
   // Displaces the view sideways and up in the camera's own plane (metres) without moving the
   // camera: a shake effect writes it, the view and its rays follow it.
   glm::vec2 viewOffset{0.0f};
+  // Surfaces and particles closer to the eye than x metres are not drawn and fade in up to y
+  // metres, so that what passes through the viewer never fills the view; off when y <= x.
+  glm::vec2 nearFade{0.0f};
 
   // Aspect is the screen's (Screen::width / Screen::height).
   glm::mat4 viewMatrix() const;

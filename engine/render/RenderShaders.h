@@ -22,15 +22,27 @@ void main() {
 }
 )";
 
-// Fog: x start, y end, z 1 when on.
+// Fog: x start, y end, z 1 when on. Near fade: 0 closer to the eye than x, 1 beyond y (always 1
+// when y is not beyond x); opaque surfaces fade by an ordered dither of the screen's pixels.
 inline constexpr const char* kFogFunction = R"(
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform vec3 uFogColour;
+uniform vec2 uNearFade;
 vec3 fogged(vec3 colour, vec3 world) {
   if (uFog.z < 0.5) return colour;
   float f = clamp((distance(world, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   return mix(colour, uFogColour, f);
+}
+float nearFade(vec3 world) {
+  if (uNearFade.y <= uNearFade.x) return 1.0;
+  return clamp((distance(world, uEye) - uNearFade.x) / (uNearFade.y - uNearFade.x), 0.0, 1.0);
+}
+float dither() {
+  const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0,
+                                    13.0, 5.0);
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  return (bayer[p.x + p.y * 4] + 0.5) / 16.0;
 }
 )";
 
@@ -45,6 +57,9 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
+  float fade = nearFade(vWorld);
+  bool opaque = uColour.a >= 0.999;
+  if (opaque ? fade < dither() : fade <= 0.0) discard;
   vec3 n = normalize(vNormal);
   vec3 colour = uColour.rgb;
   if (uUnlit == 0) {
@@ -52,7 +67,7 @@ void main() {
     float sky = 0.8 + 0.2 * n.y;
     colour *= uAmbient * sky + uLightColour * direct;
   }
-  fragColour = vec4(fogged(colour + uEmission, vWorld), uColour.a);
+  fragColour = vec4(fogged(colour + uEmission, vWorld), opaque ? 1.0 : uColour.a * fade);
 }
 )";
 
@@ -104,7 +119,7 @@ in vec3 vWorld;
 out vec4 fragColour;
 void main() {
   float r = length(vUv * 2.0 - 1.0);
-  float edge = 1.0 - smoothstep(0.55, 1.0, r);
+  float edge = (1.0 - smoothstep(0.55, 1.0, r)) * nearFade(vWorld);
   if (edge <= 0.0) discard;
   fragColour = vec4(fogged(vColour.rgb, vWorld), vColour.a * edge);
 }

@@ -314,6 +314,7 @@ void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera
   const RenderSettings& s = *look.settings;
   program.set("uFog", glm::vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
   program.set("uFogColour", s.fogColour);
+  program.set("uNearFade", camera.nearFade);
 }
 
 void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection) {

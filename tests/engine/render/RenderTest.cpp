@@ -152,6 +152,40 @@ TEST_F(RenderTest, TranslucentBoxBlendsOverTheSky) {
   expectColour(*picture, kSize.x / 2, kSize.y / 2, kHorizon * 0.5f);
 }
 
+// A camera's near fade leaves out what is too close to the eye and lets it in by distance: opaque
+// surfaces by a dither of the pixels, translucent ones by their alpha; without one nothing fades.
+TEST_F(RenderTest, NearFadeHidesWhatIsCloseToTheEyeAndLetsItInWithDistance) {
+  struct Case {
+    const char* what;
+    glm::vec2 nearFade;
+    float face;  // distance of the box's face from the eye
+    float alpha;
+    float shown;  // share of the centre's pixels that show the box
+  };
+  const glm::vec3 green{0.0f, 1.0f, 0.0f};
+  for (const Case& c : {Case{"closer than the fade", {1.0f, 2.0f}, 0.6f, 1.0f, 0.0f},
+                        Case{"halfway through the fade", {1.0f, 2.0f}, 1.5f, 1.0f, 0.5f},
+                        Case{"beyond the fade", {1.0f, 2.0f}, 3.0f, 1.0f, 1.0f},
+                        Case{"close, no fade", {0.0f, 0.0f}, 0.6f, 1.0f, 1.0f}}) {
+    SCOPED_TRACE(c.what);
+    camera_->nearFade = c.nearFade;
+    MeshRenderer& box =
+        addBox("Box", {0.0f, 0.0f, c.face + 0.2f}, glm::vec3(0.4f), glm::vec4(green, c.alpha));
+    box.unlit = true;
+    const auto picture = draw();
+    int shown = 0;
+    for (int y = kSize.y / 2 - 4; y < kSize.y / 2 + 4; ++y)
+      for (int x = kSize.x / 2 - 4; x < kSize.x / 2 + 4; ++x) shown += pixel(*picture, x, y).g > 0.9f ? 1 : 0;
+    EXPECT_NEAR(shown / 64.0f, c.shown, 0.15f);
+    box.gameObject().setActive(false);
+  }
+  // A translucent surface halfway through the fade blends at half its alpha.
+  camera_->nearFade = {1.0f, 2.0f};
+  addBox("Glass", {0.0f, 0.0f, 1.7f}, glm::vec3(0.4f), {0.0f, 0.0f, 0.0f, 0.5f}).unlit = true;
+  const auto picture = draw();
+  expectColour(*picture, kSize.x / 2, kSize.y / 2, kHorizon * 0.75f);
+}
+
 TEST_F(RenderTest, CamerasDrawInDepthOrderAndDepthOnlyKeepsThePicture) {
   // The hands camera sees only its layer and draws after (or before) the main one.
   camera_->cullingMask = ~engine::Layers::bit(kHandsLayer);
