@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "bench/SmokeRun.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -44,9 +45,9 @@ namespace {
 constexpr int kEnemies = 100;
 constexpr int kFracturing = 50;
 constexpr int kPoolCopies = 12;
-constexpr int kWarmUp = 60;
-constexpr int kBefore = 60;
-constexpr int kAfter = 120;
+const int kWarmUp = SmokeRun::pick(60, 2);
+const int kBefore = SmokeRun::pick(60, 2);
+const int kAfter = SmokeRun::pick(120, 2);
 constexpr float kFrame = 1.0f / 50.0f;
 constexpr float kLane = 20.0f;
 
@@ -227,7 +228,10 @@ void BM_HundredWalkingFiftyFracturing(benchmark::State& state) {
   state.counters["allocs_per_frame_after"] = afterAllocs;
   state.counters["allocs_second_fracture_frame"] = secondAllocs;
 }
-BENCHMARK(BM_HundredWalkingFiftyFracturing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HundredWalkingFiftyFracturing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(SmokeRun::once);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // time_per_* counters are seconds per item with an SI prefix (2.1n = 2.1 ns).
 #include <benchmark/benchmark.h>
 
+#include "bench/SmokeRun.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
@@ -57,8 +58,8 @@ void measureFrames(benchmark::State& state, engine::World& world, const char* pe
   for (auto _ : state) world.step(kFrame);
   reportAllocations(state, allocations);
   if (perItem != nullptr) {
-    state.counters[perItem] =
-        benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[perItem] = benchmark::Counter(
+        kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
 }
 
@@ -67,7 +68,7 @@ void BM_BehaviourUpdates(benchmark::State& state) {
   populate<Mover>(world, kCount);
   measureFrames(state, world, "time_per_behaviour");
 }
-BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BehaviourUpdates)->Unit(benchmark::kMicrosecond)->Apply(SmokeRun::once);
 
 void BM_LiveTimers(benchmark::State& state) {
   engine::World world;
@@ -75,12 +76,14 @@ void BM_LiveTimers(benchmark::State& state) {
   measureFrames(state, world, "time_per_timer");
   state.counters["live_timers"] = static_cast<double>(world.timers().liveCount());
 }
-BENCHMARK(BM_LiveTimers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveTimers)->Unit(benchmark::kMicrosecond)->Apply(SmokeRun::once);
 
 // Bobs up and down for ever, and turns, with two endless yoyo tweens.
 void startBobbing(engine::TweenManager& tweens, engine::Transform& t, int i) {
   const float period = 0.5f + 0.001f * static_cast<float>(i % 500);
-  tweens.localMoveTo(t, {0.0f, 1.0f, 0.0f}, period).loops(-1, engine::LoopType::Yoyo).ease(engine::Ease::InOutSine);
+  tweens.localMoveTo(t, {0.0f, 1.0f, 0.0f}, period)
+      .loops(-1, engine::LoopType::Yoyo)
+      .ease(engine::Ease::InOutSine);
 }
 
 void BM_LiveTweens(benchmark::State& state) {
@@ -91,7 +94,7 @@ void BM_LiveTweens(benchmark::State& state) {
   measureFrames(state, world, "time_per_tween");
   state.counters["live_tweens"] = static_cast<double>(tweens.activeCount());
 }
-BENCHMARK(BM_LiveTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveTweens)->Unit(benchmark::kMicrosecond)->Apply(SmokeRun::once);
 
 // All three at once, as in a busy level: the allocation count here is the steady-state figure.
 void BM_SteadyFrame(benchmark::State& state) {
@@ -109,7 +112,7 @@ void BM_SteadyFrame(benchmark::State& state) {
   state.counters["timers"] = static_cast<double>(world.timers().liveCount());
   state.counters["tweens"] = static_cast<double>(tweens.activeCount());
 }
-BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond)->Apply(SmokeRun::once);
 
 }  // namespace
 

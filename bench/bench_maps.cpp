@@ -5,10 +5,13 @@
 // BM_LoadMap/N: ms_parse is reading and checking the map's file; ms_to_map the wall time from the
 // scene's first frame to the frame that holds the map (the loader's thread, the instantiation and
 // the navigation mesh, with the frames in between); ms_first_frame the scene's first frame (the
-// menus and the pools starting); ms_map_frame the frame that instantiates the map; objects the scene's objects once it is held.
+// menus and the pools starting); ms_map_frame the frame that instantiates the map; objects the
+// scene's objects once it is held.
 // BM_PlayMap/map:N/render:R: the frames of the autoplayer playing map N from the progress a player
 // has there, simulated only (R = 0) or also rendered offscreen at the window's size (R = 1; when no
-// GL context can be made it is simulated only and says rendered = 0): ms_median, ms_p95, ms_worst per frame, and won = 1 when the map was won.
+// GL context can be made it is simulated only and says rendered = 0): ms_median, ms_p95, ms_worst
+// per frame, and won = 1 when the map was won. A rendered frame is timed until the GPU has
+// finished drawing it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "app/AutoplaySession.h"
 #include "app/Autoplayer.h"
 #include "app/CommandLine.h"
+#include "bench/SmokeRun.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
@@ -49,6 +53,10 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxLoadFrames = 300;
 constexpr glm::ivec2 kWindowSize{576, 1248};
+// A smoke run plays the first seconds of a map only.
+const int kMaxPlayFrames = SmokeRun::pick(Quorvex::AutoplaySession::kFramesPerLevel, 90);
+// Each map in a real run, the first one in a smoke run.
+const int kLastMap = SmokeRun::pick(20, 1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -179,7 +187,11 @@ void BM_LoadMap(benchmark::State& state) {
   state.counters["ms_map_frame"] = mapFrameMs / runs;
   state.counters["objects"] = objects;
 }
-BENCHMARK(BM_LoadMap)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadMap)
+    ->DenseRange(1, kLastMap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Apply(SmokeRun::once);
 
 void BM_PlayMap(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -206,9 +218,10 @@ void BM_PlayMap(benchmark::State& state) {
       state.SkipWithError("the content did not load");
       return;
     }
-    for (int i = 0; i < Quorvex::AutoplaySession::kFramesPerLevel && !player.finished(); ++i) {
+    for (int i = 0; i < kMaxPlayFrames && !player.finished(); ++i) {
       const auto start = Clock::now();
       launch.world.step(kFrame);
+      if (context != nullptr) context->finish();
       frames.push_back(Milliseconds(Clock::now() - start));
     }
     player.stop(launch.world);
@@ -224,7 +237,7 @@ void BM_PlayMap(benchmark::State& state) {
   state.counters["rendered"] = rendered ? 1.0 : 0.0;
 }
 BENCHMARK(BM_PlayMap)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 20, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, kLastMap, 1), {0, 1}})
     ->ArgNames({"map", "render"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <vector>
 
+#include "bench/SmokeRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -71,7 +72,7 @@ void BM_BuildSixStepMap(benchmark::State& state) {
   state.counters["polygons"] = nav.polygonCount();
   state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
 }
-BENCHMARK(BM_BuildSixStepMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSixStepMap)->Unit(benchmark::kMillisecond)->Apply(SmokeRun::once);
 
 // Agents spread over the lanes walk at their step's pad, where the ninja sways left and right, so
 // every agent's destination moves every frame. Every 8 s they turn back to the far ends of their
@@ -136,13 +137,18 @@ void measureStage(benchmark::State& state, float followStep) {
 void BM_AgentsFollowingMovingTargets(benchmark::State& state) {
   measureStage(state, 0.0f);
 }
-BENCHMARK(BM_AgentsFollowingMovingTargets)->Arg(30)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsFollowingMovingTargets)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(SmokeRun::once);
 
 // Targets that jump 2 m back and forth each frame: a full path search per agent per frame.
 void BM_AgentsSearchingEveryFrame(benchmark::State& state) {
   measureStage(state, 2.0f);
 }
-BENCHMARK(BM_AgentsSearchingEveryFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsSearchingEveryFrame)->Arg(100)->Unit(benchmark::kMicrosecond)->Apply(SmokeRun::once);
 
 }  // namespace
 

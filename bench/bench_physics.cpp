@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/SmokeRun.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -40,8 +41,8 @@ constexpr int kProjectiles = 10;
 constexpr int kQueries = 100;
 constexpr float kQueryRadius = 20.0f;
 constexpr int kLiftedPerStep = 4;
-constexpr int kWarmUp = 150;
-constexpr int kMeasured = 1000;
+const int kWarmUp = SmokeRun::pick(150, 2);
+const int kMeasured = SmokeRun::pick(1000, 1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -270,7 +271,7 @@ void BM_EngineStageStep(benchmark::State& state) {
   state.counters["contact_pairs"] = stage.contactPairs();
   state.counters["found_per_query"] = static_cast<double>(stage.found()) / steps / kQueries;
 }
-BENCHMARK(BM_EngineStageStep)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+BENCHMARK(BM_EngineStageStep)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured)->Apply(SmokeRun::once);
 
 // --- the same stage on Bullet alone --------------------------------------------------------------
 
@@ -463,7 +464,10 @@ void BM_BareBulletStageStep(benchmark::State& state) {
   state.counters["allocs_per_step"] = static_cast<double>(allocations.count()) / steps;
   state.counters["found_per_query"] = static_cast<double>(stage.found()) / steps / kQueries;
 }
-BENCHMARK(BM_BareBulletStageStep)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+BENCHMARK(BM_BareBulletStageStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasured)
+    ->Apply(SmokeRun::once);
 
 }  // namespace
 

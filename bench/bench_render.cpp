@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "bench/SmokeRun.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/GameObject.h"
@@ -39,7 +40,7 @@ constexpr glm::ivec2 kSize{576, 1248};
 constexpr int kEnemies = 40;
 constexpr int kParticleSystems = 8;
 constexpr int kHandsLayer = 13;
-constexpr int kWarmUp = 30;
+const int kWarmUp = SmokeRun::pick(30, 1);
 constexpr int kMeasured = 300;
 
 using Clock = std::chrono::steady_clock;
@@ -54,12 +55,17 @@ std::shared_ptr<const engine::Template> load(const std::string& file) {
   return std::shared_ptr<const engine::Template>(std::move(loaded.value));
 }
 
-// A copy of the child `path` of a template's root (only looks: the game does not run here).
-engine::GameObject* place(engine::World& world, const engine::Template& from, const char* path,
-                          const glm::vec3& at, float yaw) {
+// A copy of the child `path` of a template's root (only looks: the game does not run here); false,
+// with a line, when the template has no such child.
+bool place(engine::World& world, const engine::Template& from, const char* path, const glm::vec3& at,
+           float yaw) {
   const engine::Transform* child = from.root().transform().find(path);
-  if (child == nullptr) return nullptr;
-  return &world.instantiate(child->gameObject(), at, engine::Transform::fromEuler({0.0f, yaw, 0.0f}));
+  if (child == nullptr) {
+    std::fprintf(stderr, "bench_render: %s has no child %s\n", from.name().c_str(), path);
+    return false;
+  }
+  world.instantiate(child->gameObject(), at, engine::Transform::fromEuler({0.0f, yaw, 0.0f}));
+  return true;
 }
 
 void addCameras(engine::World& world) {
@@ -107,16 +113,16 @@ bool buildScene(engine::World& world, std::vector<engine::ParticleSystem*>& part
   Quorvex::PhysicsLayers layers;
   if (!layers.Load(defaults.options.contentDir / Quorvex::PhysicsLayers::kFile).empty()) return false;
   const auto map = load("Maps/Map3.json");
-  const auto enemy = load("Templates/Enemy.json");
+  const auto enemy = load("Templates/Enemies/Walker.json");
   const auto ninja = load("Characters/Character0.json");
   if (map == nullptr || enemy == nullptr || ninja == nullptr) return false;
-  place(world, *map, "Ground", {0.0f, 0.0f, 0.0f}, 0.0f);
+  if (!place(world, *map, "Ground", {0.0f, 0.0f, 0.0f}, 0.0f)) return false;
   for (int i = 0; i < kEnemies; ++i) {
     const float x = -2.4f + 1.2f * static_cast<float>(i % 5);
     const float z = 6.0f + 1.6f * static_cast<float>(i / 5) + (i / 5 >= 4 ? 12.0f : 0.0f);
-    place(world, *enemy, "Look", {x, 0.0f, z}, 180.0f);
+    if (!place(world, *enemy, "Look", {x, 0.0f, z}, 180.0f)) return false;
   }
-  place(world, *ninja, "Hands", {0.0f, 0.5f, 0.0f}, 0.0f);
+  if (!place(world, *ninja, "Hands", {0.0f, 0.5f, 0.0f}, 0.0f)) return false;
   addCameras(world);
   addParticles(world, particles);
   return true;
@@ -169,5 +175,9 @@ void BM_BusyFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BusyFrame)->Iterations(kMeasured)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrame)
+    ->Iterations(kMeasured)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(SmokeRun::once);
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/SmokeRun.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace {
@@ -54,12 +55,12 @@ void creditCoins(benchmark::State& state, SqlitePreferenceStore::Synchronous syn
 void BM_CoinCreditSynchronousFull(benchmark::State& state) {
   creditCoins(state, SqlitePreferenceStore::Synchronous::Full);
 }
-BENCHMARK(BM_CoinCreditSynchronousFull)->UseRealTime();
+BENCHMARK(BM_CoinCreditSynchronousFull)->UseRealTime()->Apply(SmokeRun::once);
 
 void BM_CoinCreditSynchronousNormal(benchmark::State& state) {
   creditCoins(state, SqlitePreferenceStore::Synchronous::Normal);
 }
-BENCHMARK(BM_CoinCreditSynchronousNormal)->UseRealTime();
+BENCHMARK(BM_CoinCreditSynchronousNormal)->UseRealTime()->Apply(SmokeRun::once);
 
 // Reads among a record of realistic size: level, coins, characters and the 23 skill levels.
 void BM_ReadCoins(benchmark::State& state) {
@@ -74,7 +75,7 @@ void BM_ReadCoins(benchmark::State& state) {
   state.counters["reads_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReadCoins)->UseRealTime();
+BENCHMARK(BM_ReadCoins)->UseRealTime()->Apply(SmokeRun::once);
 
 }  // namespace
 
