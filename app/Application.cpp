@@ -11,10 +11,10 @@
 
 #include "app/AutoplaySession.h"
 #include "app/ContentValidator.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
-#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Reachability.h"
@@ -212,11 +212,15 @@ int Application::play() {
         .integer("seed", options_.seed)
         .str("content", options_.contentDir.string());
     if (boot(world)) {
+      // Content faults met from here on are the player's: one line each, as the boot's.
+      AResourcesManager::SetContentErrorOutput(
+          [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
       if (!options_.screenshotFile.empty()) {
         status = runScreenshot(world);
       } else {
         status = options_.headless ? runHeadless(world) : runWindow(world, input);
       }
+      AResourcesManager::SetContentErrorOutput(nullptr);
     }
     if (autoplayer) levelsPlayed_ = autoplayer->levels();
     autoplayer_ = nullptr;

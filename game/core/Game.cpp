@@ -49,6 +49,11 @@ void Game::awake() {
 }
 
 void Game::start() {
+  if (ResourcesManager* resources = resourcesManager()) {
+    resources->onMapFailed.subscribe([handle = engine::Ref<Game>(this)](const std::string& name) {
+      if (Game* g = handle.get()) g->OnMapFailed(name);
+    });
+  }
   game()->setState(States::Home);
   setMultiLose(0);
 }
@@ -63,6 +68,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuChest", menuChest, "MenuChest");
   v.field("menuLoading", menuLoading, "MenuLoading");
   v.field("menuPause", menuPause, "MenuPause");
+  v.field("menuMapNotice", menuMapNotice, "MenuMapNotice");
   v.field("trash", trash, "Transform");
   v.field("bonusManager", bonusManager, "BonusManager");
   v.field("bonusUI", bonusUI, "UIBonus");
@@ -139,11 +145,21 @@ void Game::Reset() {
 void Game::OnMapLoaded(Map* loaded) {
   _map = loaded;
   if (AMenu* loading = menuLoading.get()) loading->Hide();
+  if (AMenu* notice = menuMapNotice.get()) notice->Hide();
   if (MenuHome* home = menuHome.get()) home->Init();
   if (UIBonus* strip = bonusUI.get()) strip->Reset();
   if (Player* ninja = player()) ninja->InitCharacter();
   _canDestroyMap = true;
   engine::Trace::event("map_loaded").str("name", loaded != nullptr ? loaded->name() : "");
+}
+
+// The home screen has no stage: the loading cover hides the empty world and the notice offers the
+// load again.
+void Game::OnMapFailed(const std::string& name) {
+  _canDestroyMap = true;
+  Show(menuLoading.get());
+  Show(menuMapNotice.get());
+  engine::Trace::event("map_unavailable").str("name", name);
 }
 
 void Game::HideAllMenus() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
@@ -15,6 +16,7 @@
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuPause.h"
+#include "game/ui/MenuMapNotice.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
@@ -43,6 +45,8 @@ class Game : public QXBehaviour {
   engine::Ref<MenuLoading> menuLoading;
   // The pause panel of a level, over the in-game overlay.
   engine::Ref<MenuPause> menuPause;
+  // Shown over the loading cover when the level's map cannot be loaded.
+  engine::Ref<MenuMapNotice> menuMapNotice;
   // The one-level bonuses the player holds.
   engine::Ref<BonusManager> bonusManager;
   // The strip of level and bonus markers, hidden again after every map load.
@@ -76,6 +80,7 @@ class Game : public QXBehaviour {
 
  private:
   void OnMapLoaded(Map* loaded);
+  void OnMapFailed(const std::string& name);
   static void Show(AMenu* menu);
   static void PlayEffect(std::string_view sound);
 

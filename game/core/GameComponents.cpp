@@ -92,6 +92,7 @@
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
 #include "game/ui/MenuPause.h"
+#include "game/ui/MenuMapNotice.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuSkinsButton.h"
 #include "game/ui/MenuUpgrade.h"
@@ -145,6 +146,7 @@ void RegisterGameComponents() {
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
   factory.registerType<MenuPause>();
+  factory.registerType<MenuMapNotice>();
   factory.registerType<MenuWin>();
   factory.registerType<MenuUpgrade>();
   factory.registerType<UISkillUpgrade>();

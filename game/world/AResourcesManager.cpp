@@ -5,6 +5,15 @@
 
 namespace Quorvex {
 
+namespace {
+
+AResourcesManager::ContentErrorOutput& ContentErrorSink() {
+  static AResourcesManager::ContentErrorOutput output;
+  return output;
+}
+
+}  // namespace
+
 void AResourcesManager::update() {
   if (!_needUnload) return;
   _needUnload = false;
@@ -21,9 +30,20 @@ void AResourcesManager::DebugLog(const std::string& message) {
   if (ResourceLogsOn()) engine::Log::info("[Plumory - Ressource Loader] " + message);
 }
 
+void AResourcesManager::SetContentErrorOutput(ContentErrorOutput output) {
+  ContentErrorSink() = std::move(output);
+}
+
 void AResourcesManager::ReportContentError(const engine::ContentError& error) {
-  engine::Log::error("[RESOURCES] " + error.toString());
-  engine::Trace::event("content_error").str("file", error.file).str("what", error.message);
+  if (const ContentErrorOutput& output = ContentErrorSink()) {
+    output(error);
+  } else {
+    engine::Log::error("[RESOURCES] " + error.toString());
+  }
+  engine::Trace::event("content_error")
+      .str("file", error.file)
+      .str("path", error.path)
+      .str("what", error.message);
 }
 
 void AResourcesManager::LogCount(std::string_view path, std::size_t count, std::string_view typeName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -96,7 +97,13 @@ class AResourcesManager : public QXBehaviour {
   static void DebugLog(const std::string& message);
   static bool ResourceLogsOn();
 
+  // Where content faults met from now on are reported, one call per fault (the application sends
+  // those met while playing to its standard error); null goes back to the developer log.
+  using ContentErrorOutput = std::function<void(const engine::ContentError&)>;
+  static void SetContentErrorOutput(ContentErrorOutput output);
+
  protected:
+  // One fault: to the content error output, and traced as "content_error".
   static void ReportContentError(const engine::ContentError& error);
 
   bool _needUnload = false;

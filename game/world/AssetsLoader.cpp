@@ -18,7 +18,7 @@ AssetsLoader::~AssetsLoader() {
 void AssetsLoader::Load(const std::string& key, Completion onComplete) {
   if (const auto cached = _opHandles.find(key); cached != _opHandles.end()) {
     engine::Trace::event("asset_cached").str("key", key);
-    onComplete(cached->second.result(), engine::AssetStatus::Succeeded);
+    onComplete(cached->second.result(), engine::AssetStatus::Succeeded, {});
     return;
   }
   const auto reference = _references.find(key);
@@ -26,7 +26,7 @@ void AssetsLoader::Load(const std::string& key, Completion onComplete) {
     engine::Trace::event("asset_load_refused")
         .str("key", key)
         .str("why", _assets == nullptr ? "no asset system" : "no reference");
-    onComplete(nullptr, engine::AssetStatus::Failed);
+    onComplete(nullptr, engine::AssetStatus::Failed, {});
     return;
   }
   std::weak_ptr<AssetsLoader*> self = _self;
@@ -35,7 +35,7 @@ void AssetsLoader::Load(const std::string& key, Completion onComplete) {
                        const std::shared_ptr<AssetsLoader*> loader = self.lock();
                        if (!loader) return;
                        if (h.status() == engine::AssetStatus::Succeeded) (*loader)->OnLoaded(key, h);
-                       done(h.result(), h.status());
+                       done(h.result(), h.status(), h.errors());
                      });
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetHandle.h"
 #include "engine/assets/AssetReference.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -22,7 +23,10 @@ namespace Quorvex {
 class AssetsLoader {
  public:
   using Asset = std::shared_ptr<const engine::Template>;
-  using Completion = std::function<void(const Asset&, engine::AssetStatus)>;
+  // The asset, the final status and, for a failed load, the faults of its file (none when the key
+  // was refused before any file was read).
+  using Completion =
+      std::function<void(const Asset&, engine::AssetStatus, const std::vector<engine::ContentError>&)>;
 
   // `assets` may be null (no asset system): every load then fails at once.
   AssetsLoader(engine::AssetLoader* assets, std::map<std::string, engine::AssetReference> references);

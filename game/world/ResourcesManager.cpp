@@ -1,9 +1,11 @@
 #include "game/world/ResourcesManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -139,33 +141,55 @@ void ResourcesManager::LoadMap(MapLoaded onMapLoaded) {
   const std::string name = GetMap(index);
   engine::Trace::event("map_load").integer("level", level).str("name", name).str("status", "requested");
   _assetLoader->Load(name, [self = engine::Ref<ResourcesManager>(this), name, done = std::move(onMapLoaded)](
-                               const AssetsLoader::Asset& asset, engine::AssetStatus status) {
-    if (ResourcesManager* resources = self.get()) resources->OnMapAsset(name, asset, status, done);
+                               const AssetsLoader::Asset& asset, engine::AssetStatus,
+                               const std::vector<engine::ContentError>& faults) {
+    if (ResourcesManager* resources = self.get()) resources->OnMapAsset(name, asset, faults, done);
   });
   const std::string next = GetMap(index + 1);
   engine::Trace::event("map_preload").str("name", next);
-  _assetLoader->Load(next, [](const AssetsLoader::Asset&, engine::AssetStatus) {});
+  // A map that fails here is reported when its level asks for it.
+  _assetLoader->Load(
+      next, [](const AssetsLoader::Asset&, engine::AssetStatus, const std::vector<engine::ContentError>&) {});
 }
 
 void ResourcesManager::OnMapAsset(const std::string& name, const AssetsLoader::Asset& asset,
-                                  engine::AssetStatus status, const MapLoaded& onMapLoaded) {
-  if (status != engine::AssetStatus::Succeeded || asset == nullptr) {
-    engine::Trace::event("map_load").str("name", name).str("status", engine::toString(status));
-    return;
+                                  const std::vector<engine::ContentError>& faults,
+                                  const MapLoaded& onMapLoaded) {
+  if (asset == nullptr) {
+    if (!faults.empty()) return MapFailed(name, faults);
+    return MapFailed(name, {{MapFile(name), "", "the map " + name + " cannot be loaded", 0, 0}});
   }
-  _currentMap = name;
   const Game* owner = game();
   engine::GameObject& instance =
       world()->instantiate(*asset, owner != nullptr ? &owner->transform() : nullptr);
   Map* map = instance.getComponent<Map>();
   if (map == nullptr) {
-    Fault({name, "/root/components", "expected a Map component on the root of the map", 0, 0});
     world()->destroy(instance);
-    return;
+    _assetLoader->Release(name);  // a retry reads the file again
+    return MapFailed(
+        name, {{MapFile(name), "/root/components", "expected a Map component on the root of the map", 0, 0}});
   }
+  _currentMap = name;
   engine::Trace::event("map_load").str("name", name).str("status", "succeeded");
   BuildNavigation(instance);
   onMapLoaded(map);
+}
+
+void ResourcesManager::MapFailed(const std::string& name, const std::vector<engine::ContentError>& faults) {
+  for (const engine::ContentError& fault : faults) ReportContentError(fault);
+  engine::Trace::event("map_load")
+      .str("name", name)
+      .str("status", "failed")
+      .integer("faults", static_cast<std::int64_t>(faults.size()));
+  onMapFailed.invoke(name);
+}
+
+std::string ResourcesManager::MapFile(const std::string& name) const {
+  std::string file = _mapDictionnaryFile;
+  for (const QXReference& map : mapDictionnary.references) {
+    if (map.name == name) file = map.reference.path;
+  }
+  return engine::ContentRoot::resolve(file).string();
 }
 
 // The walkable ground of a new map is its solid static geometry on the "Ground" layer.

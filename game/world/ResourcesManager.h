@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/world/AResourcesManager.h"
@@ -47,6 +48,9 @@ class ResourcesManager : public AResourcesManager {
   std::vector<Dictionary> explosions;
   // The scene's object pools; set once pools exist in the scene.
   engine::Ref<PoolManager> poolManager;
+  // Raised with the map's name when the map asked for by LoadMap cannot be played (its file is
+  // missing or faulty, or its root has no Map), after each fault was reported.
+  engine::Event<const std::string&> onMapFailed;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
@@ -54,7 +58,8 @@ class ResourcesManager : public AResourcesManager {
 
   // Loads and instantiates the map of the persisted level under the game object, then calls
   // `onMapLoaded` with its Map (inside the call when the map is already loaded, else on a later
-  // frame; never when the load fails). Also starts loading the next level's map.
+  // frame). A load that fails reports its faults and raises onMapFailed instead. Also starts
+  // loading the next level's map.
   virtual void LoadMap(MapLoaded onMapLoaded);
   // Does nothing: the map asset is released by the next load after the level changes.
   void UnloadMap() {}
@@ -86,8 +91,12 @@ class ResourcesManager : public AResourcesManager {
   void LoadCharacters();
   std::vector<Dictionary> LoadTable(const std::vector<std::string>& paths, const char* field);
   void BuildNavigation(const engine::GameObject& mapRoot);
-  void OnMapAsset(const std::string& name, const AssetsLoader::Asset& asset, engine::AssetStatus status,
-                  const MapLoaded& onMapLoaded);
+  void OnMapAsset(const std::string& name, const AssetsLoader::Asset& asset,
+                  const std::vector<engine::ContentError>& faults, const MapLoaded& onMapLoaded);
+  void MapFailed(const std::string& name, const std::vector<engine::ContentError>& faults);
+  // The content file of the map `name` (the map list's when the list has no such map), as the
+  // asset system names the files it reads.
+  std::string MapFile(const std::string& name) const;
   void Fault(engine::ContentError error);
 
   std::string _mapDictionnaryFile;

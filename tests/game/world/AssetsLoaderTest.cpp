@@ -24,6 +24,7 @@ struct Outcome {
   int calls = 0;
   Status status = Status::None;
   AssetsLoader::Asset asset;
+  std::vector<engine::ContentError> faults;
 };
 
 class AssetsLoaderTest : public ::testing::Test {
@@ -43,10 +44,12 @@ class AssetsLoaderTest : public ::testing::Test {
   }
   std::shared_ptr<Outcome> Load(AssetsLoader& loader, const std::string& key) {
     auto outcome = std::make_shared<Outcome>();
-    loader.Load(key, [outcome](const AssetsLoader::Asset& asset, Status status) {
+    loader.Load(key, [outcome](const AssetsLoader::Asset& asset, Status status,
+                               const std::vector<engine::ContentError>& faults) {
       ++outcome->calls;
       outcome->status = status;
       outcome->asset = asset;
+      outcome->faults = faults;
     });
     return outcome;
   }
@@ -105,6 +108,8 @@ TEST_F(AssetsLoaderTest, FailuresAreReportedAndNotCached) {
   EXPECT_EQ(missingFile->calls, 1);
   EXPECT_EQ(missingFile->status, Status::Failed);
   EXPECT_EQ(missingFile->asset, nullptr);
+  ASSERT_EQ(missingFile->faults.size(), 1u) << "the asset system's fault comes with the failure";
+  EXPECT_NE(missingFile->faults[0].file.find("CatalogueMaps/Lost.json"), std::string::npos);
   std::shared_ptr<Outcome> unknownKey = Load(loader, "Nowhere");
   EXPECT_EQ(unknownKey->calls, 1) << "a key without a reference fails at once";
   EXPECT_EQ(unknownKey->status, Status::Failed);
