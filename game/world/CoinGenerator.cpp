@@ -41,7 +41,7 @@ engine::Transform* trash() {
 void CoinGenerator::reflect(engine::FieldVisitor& visitor) {
   visitor.field("nbCoins", nbCoins);
   visitor.field("range", range);
-  visitor.field("coin", coin);
+  visitor.assetField("coin", coin, engine::AssetKind::Template);
 }
 
 void CoinGenerator::onEnable() {
@@ -51,7 +51,7 @@ void CoinGenerator::onEnable() {
 }
 
 void CoinGenerator::Throw() {
-  std::shared_ptr<const engine::Template> original = TemplateSpawner::Load(coin);
+  std::shared_ptr<const engine::Template> original = TemplateSpawner::Load(coin.name);
   if (!original) return;
   engine::Random& random = world()->random();
   engine::GameObject& copy = world()->instantiate(*original, transform().position(),

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <glm/vec3.hpp>
-#include <string>
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 
@@ -22,7 +22,7 @@ class CoinGenerator : public QXBehaviour {
   // The force range: x and z from -range to range, y from range / 2 to range.
   glm::vec3 range{100.0f, 300.0f, 100.0f};
   // The coin template (with a rigid body).
-  std::string coin;
+  engine::AssetRef coin;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void onEnable() override;

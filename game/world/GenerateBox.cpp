@@ -8,12 +8,12 @@
 namespace Quorvex {
 
 void GenerateBox::reflect(engine::FieldVisitor& visitor) {
-  visitor.field("prefab", prefab);
+  visitor.assetField("prefab", prefab, engine::AssetKind::Template);
 }
 
 void GenerateBox::awake() {
   QXBehaviour::awake();
-  TemplateSpawner::SpawnInPlace(gameObject(), prefab);
+  TemplateSpawner::SpawnInPlace(gameObject(), prefab.name);
   world()->destroy(gameObject());
 }
 

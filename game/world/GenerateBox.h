@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "engine/core/FieldVisitor.h"
 #include "game/core/QXBehaviour.h"
 #include "game/world/TemplatePlaceholder.h"
 
@@ -12,7 +11,7 @@ class GenerateBox : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateBox)
 
  public:
-  std::string prefab;
+  engine::AssetRef prefab;
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;

@@ -14,7 +14,7 @@ constexpr float kKeepSpeed = -1.0f;
 }
 
 void GenerateEnemy::reflect(engine::FieldVisitor& visitor) {
-  visitor.field("enemy", enemy);
+  visitor.assetField("enemy", enemy, engine::AssetKind::Template);
   visitor.field("agentSpeed", agentSpeed);
   visitor.field("hasArmor", hasArmor);
 }
@@ -33,7 +33,7 @@ void GenerateEnemy::setSpeed(engine::GameObject& spawned) const {
 
 void GenerateEnemy::awake() {
   QXBehaviour::awake();
-  engine::GameObject* spawned = TemplateSpawner::SpawnInPlace(gameObject(), enemy);
+  engine::GameObject* spawned = TemplateSpawner::SpawnInPlace(gameObject(), enemy.name);
   if (spawned == nullptr) return;
   if (agentSpeed != kKeepSpeed) setSpeed(*spawned);
   if (Enemy* foe = spawned->getComponentInChildren<Enemy>(true)) foe->isArmor = hasArmor;

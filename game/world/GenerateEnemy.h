@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "engine/core/FieldVisitor.h"
 #include "game/core/QXBehaviour.h"
 #include "game/world/TemplatePlaceholder.h"
 
@@ -13,7 +12,7 @@ class GenerateEnemy : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateEnemy)
 
  public:
-  std::string enemy;
+  engine::AssetRef enemy;
   // The speed of the new enemy's navigation agent; -1 keeps the template's.
   float agentSpeed = -1.0f;
   bool hasArmor = false;

@@ -9,14 +9,14 @@
 namespace Quorvex {
 
 void GenerateHostage::reflect(engine::FieldVisitor& visitor) {
-  visitor.field("prefab", prefab);
+  visitor.assetField("prefab", prefab, engine::AssetKind::Template);
   visitor.field("enemies", enemies, "GameObject");
   visitor.field("spot", spot, "Transform");
 }
 
 void GenerateHostage::awake() {
   QXBehaviour::awake();
-  engine::GameObject* spawned = TemplateSpawner::SpawnInPlace(gameObject(), prefab);
+  engine::GameObject* spawned = TemplateSpawner::SpawnInPlace(gameObject(), prefab.name);
   if (spawned == nullptr) return;
   Hostage* hostage = spawned->getComponentInChildren<Hostage>(true);
   if (hostage != nullptr) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/core/QXBehaviour.h"
 #include "game/world/TemplatePlaceholder.h"
@@ -20,7 +20,7 @@ class GenerateHostage : public QXBehaviour, public TemplatePlaceholder {
   ENGINE_COMPONENT(GenerateHostage)
 
  public:
-  std::string prefab;
+  engine::AssetRef prefab;
   // The captors (usually enemy placeholders, which end up under their enemies).
   std::vector<engine::Ref<engine::GameObject>> enemies;
   // Where the freed hostage runs to; none keeps the template's run spot.

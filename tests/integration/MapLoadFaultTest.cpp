@@ -69,6 +69,14 @@ const Fault kFaults[] = {
        });
      },
      ": /root/children/2/children/1/instance: expected the name of a template"},
+    {"PlacedEnemyTemplateMissing",
+     [](const fs::path& file) {
+       Edit(file, [](json& map) {
+         map["root"]["children"][0]["children"][0]["children"][1]["components"][0]["fields"]["enemy"] =
+             "Templates/Enemies/Ogre";
+       });
+     },
+     ": /root/children/0/children/0/children/1/components/0/fields/enemy: expected the name of a template"},
     {"RootWithoutMap",
      [](const fs::path& file) { Edit(file, [](json& map) { map["root"]["components"] = json::array(); }); },
      ": /root/components: expected a Map component on the root of the map"},

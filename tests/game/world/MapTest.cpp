@@ -279,7 +279,7 @@ TEST_F(MapTest, GenerateEnemyTakesThePlaceholdersPlace) {
     world.createGameObject("Prop", &step.transform());
     spot.setActive(false);
     auto& generator = spot.addComponent<Quorvex::GenerateEnemy>();
-    generator.enemy = kWalker;
+    generator.enemy.name = kWalker;
     generator.agentSpeed = c.agentSpeed;
     generator.hasArmor = c.hasArmor;
     spot.setActive(true);  // created now, as inside a fresh map

@@ -221,7 +221,7 @@ TEST_F(PropsTest, ACoinBurstPaysEveryCoinAtOnce) {
   burst.transform().setPosition({0.0f, 1.0f, 5.0f});
   auto& generator = burst.addComponent<Quorvex::CoinGenerator>();
   generator.nbCoins = 5;
-  generator.coin = "Templates/Props/Coin";
+  generator.coin.name = "Templates/Props/Coin";
   burst.setActive(true);
   EXPECT_EQ(coinsShown(), before + 5) << "credited before any coin flies";
   EXPECT_EQ(data->GetCoins(), before + 5) << "and stored";
@@ -323,7 +323,7 @@ TEST_F(PropsTest, AHostagePlaceholderHandsOverCaptorsAndSpot) {
   holder.setActive(false);
   holder.transform().setPosition({1.0f, 0.0f, 6.0f});
   auto& place = holder.addComponent<Quorvex::GenerateHostage>();
-  place.prefab = "Templates/Props/Hostage";
+  place.prefab.name = "Templates/Props/Hostage";
   place.enemies = {&captor};
   place.spot = &spot.transform();
   holder.setActive(true);
