@@ -22,6 +22,8 @@ std::unique_ptr<Bitmap> Screenshot::capture(glm::ivec2 size) {
   const std::size_t row = static_cast<std::size_t>(size.x) * 4;
   std::vector<std::uint8_t> swap(row);
   std::uint8_t* pixels = bitmap->pixels();
+  // Translucent drawing leaves the framebuffer's alpha below one; a screen shows none of it.
+  for (std::size_t alpha = 3; alpha < row * static_cast<std::size_t>(size.y); alpha += 4) pixels[alpha] = 255;
   for (int y = 0; y < size.y / 2; ++y) {
     std::uint8_t* top = pixels + static_cast<std::size_t>(y) * row;
     std::uint8_t* bottom = pixels + static_cast<std::size_t>(size.y - 1 - y) * row;

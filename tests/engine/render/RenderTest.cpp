@@ -150,6 +150,9 @@ TEST_F(RenderTest, TranslucentBoxBlendsOverTheSky) {
   const auto picture = draw();
   // Half black over the horizon colour.
   expectColour(*picture, kSize.x / 2, kSize.y / 2, kHorizon * 0.5f);
+  const std::uint8_t* centre =
+      picture->pixels() + (static_cast<std::size_t>(kSize.y / 2) * kSize.x + kSize.x / 2) * 4;
+  EXPECT_EQ(centre[3], 255) << "the picture is opaque, as the screen it shows";
 }
 
 // A camera's near fade leaves out what is too close to the eye and lets it in by distance: opaque
