@@ -86,6 +86,9 @@ void ResourcesManager::LoadMapDictionnary() {
   if (!text) return Fault({_mapDictionnaryFile, "", "the map list is missing", 0, 0});
   AssetDictionnary::Result read = AssetDictionnary::Parse(*text, _mapDictionnaryFile);
   for (engine::ContentError& e : read.errors) Fault(std::move(e));
+  if (read.ok() && read.value.references.empty()) {
+    Fault({_mapDictionnaryFile, "/references", "the map list has no map", 0, 0});
+  }
   mapDictionnary = std::move(read.value);
 }
 
@@ -139,6 +142,8 @@ void ResourcesManager::LoadMap(MapLoaded onMapLoaded) {
   }
   _level = index;
   const std::string name = GetMap(index);
+  // Without a map list (a world built for a test) there is nothing to load.
+  if (name.empty()) return;
   engine::Trace::event("map_load").integer("level", level).str("name", name).str("status", "requested");
   _assetLoader->Load(name, [self = engine::Ref<ResourcesManager>(this), name, done = std::move(onMapLoaded)](
                                const AssetsLoader::Asset& asset, engine::AssetStatus,

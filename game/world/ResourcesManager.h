@@ -59,7 +59,7 @@ class ResourcesManager : public AResourcesManager {
   // Loads and instantiates the map of the persisted level under the game object, then calls
   // `onMapLoaded` with its Map (inside the call when the map is already loaded, else on a later
   // frame). A load that fails reports its faults and raises onMapFailed instead. Also starts
-  // loading the next level's map.
+  // loading the next level's map. Does nothing when the map list is empty.
   virtual void LoadMap(MapLoaded onMapLoaded);
   // Does nothing: the map asset is released by the next load after the level changes.
   void UnloadMap() {}

@@ -185,3 +185,19 @@ TEST_F(MapLoadRetryTest, ARepairedMapLoadsOnTryAgainAndTheNoticeGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using MapListBootTest = QuorvexTest::BootFixture;
+
+// With no map at all there is no level to play: the scene refuses to start rather than showing the
+// notice for ever.
+TEST_F(MapListBootTest, AnEmptyMapListRefusesToStart) {
+  const fs::path content = copyContent();
+  write(content / "Maps/Maps.json", R"({"references": []})");
+  EXPECT_EQ(run(), 1);
+  EXPECT_NE(err.str().find("Maps/Maps.json: /references: the map list has no map"), std::string::npos)
+      << err.str();
+}
+
+}  // namespace
