@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kCount = 10000;
+const int kCount = SmokeRun::pick(10000, 100);
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Moves its object a little every frame: the typical cost of a game behaviour's update.
@@ -53,7 +53,7 @@ void reportAllocations(benchmark::State& state, const AllocationCounter& counter
 
 // Warms up, then measures steady frames; `perItem` names the per-item time counter.
 void measureFrames(benchmark::State& state, engine::World& world, const char* perItem) {
-  for (int i = 0; i < 120; ++i) world.step(kFrame);
+  for (int i = 0; i < SmokeRun::pick(120, 2); ++i) world.step(kFrame);
   const AllocationCounter allocations;
   for (auto _ : state) world.step(kFrame);
   reportAllocations(state, allocations);

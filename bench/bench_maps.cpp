@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -54,9 +55,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxLoadFrames = 300;
 constexpr glm::ivec2 kWindowSize{576, 1248};
 // A smoke run plays the first seconds of a map only.
-const int kMaxPlayFrames = SmokeRun::pick(Quorvex::AutoplaySession::kFramesPerLevel, 90);
+const int kMaxPlayFrames = SmokeRun::pick(Quorvex::AutoplaySession::kFramesPerLevel, 60);
 // Each map in a real run, the first one in a smoke run.
 const int kLastMap = SmokeRun::pick(20, 1);
+// Simulated (0) and rendered (1) play; a smoke run renders only, which falls back to simulating
+// where there is no OpenGL context.
+const std::vector<std::int64_t> kPlayModes =
+    SmokeRun::on() ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{0, 1};
 
 using Clock = std::chrono::steady_clock;
 
@@ -237,7 +242,7 @@ void BM_PlayMap(benchmark::State& state) {
   state.counters["rendered"] = rendered ? 1.0 : 0.0;
 }
 BENCHMARK(BM_PlayMap)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, kLastMap, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, kLastMap, 1), kPlayModes})
     ->ArgNames({"map", "render"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -125,7 +125,8 @@ class Stage {
 
 void measureStage(benchmark::State& state, float followStep) {
   Stage stage(static_cast<int>(state.range(0)), followStep);
-  for (int i = 0; i < 20 * 60; ++i) stage.frame();  // through a turn back and into steady walking
+  // Through a turn back and into steady walking.
+  for (int i = 0; i < SmokeRun::pick(20 * 60, 2); ++i) stage.frame();
   const AllocationCounter allocations;
   for (auto _ : state) stage.frame();
   state.counters["allocs_per_frame"] =
