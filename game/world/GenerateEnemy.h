@@ -19,7 +19,7 @@ class GenerateEnemy : public QXBehaviour, public TemplatePlaceholder {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
-  const std::string& PlacedTemplate() const override { return enemy; }
+  const std::string& PlacedTemplate() const override { return enemy.name; }
 
  private:
   void setSpeed(engine::GameObject& spawned) const;

@@ -28,7 +28,7 @@ class GenerateHostage : public QXBehaviour, public TemplatePlaceholder {
 
   void reflect(engine::FieldVisitor& visitor) override;
   void awake() override;
-  const std::string& PlacedTemplate() const override { return prefab; }
+  const std::string& PlacedTemplate() const override { return prefab.name; }
 };
 
 }  // namespace Quorvex
