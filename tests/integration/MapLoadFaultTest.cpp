@@ -108,8 +108,9 @@ class MapLoadFaultTest : public QuorvexTest::BootFixture, public ::testing::With
 };
 
 TEST_P(MapLoadFaultTest, SaysWhereInOneLineShowsTheNoticeAndKeepsTheProgress) {
-  // The home screen's Play, tapped while the notice is up, reaches nothing.
-  write(options.scriptFile, "frame 20 tap bPlay\n");
+  // The home screen's Play, tapped while the notice is up, reaches nothing; the back gesture has
+  // nowhere to go from it.
+  write(options.scriptFile, "frame 20 tap bPlay\nframe 30 key Escape\n");
   ASSERT_EQ(run(), 0) << err.str();
   const std::string line = "quorvex: " + mapFile.string() + GetParam().where;
   EXPECT_EQ(err.str().rfind(line, 0), 0u) << err.str();
@@ -117,6 +118,7 @@ TEST_P(MapLoadFaultTest, SaysWhereInOneLineShowsTheNoticeAndKeepsTheProgress) {
 
   const std::string trace = read(options.traceFile);
   EXPECT_EQ(count(trace, R"("ev":"menu_display","name":"MenuMapNotice")"), 1) << trace;
+  EXPECT_EQ(count(trace, R"("ev":"menu_hide","name":"MenuMapNotice")"), 0) << trace;
   EXPECT_EQ(count(trace, R"("ev":"state","state":"Playing")"), 0);
   EXPECT_NE(out.str().find("game: state Home, level 4, 250 coins"), std::string::npos) << out.str();
 
