@@ -92,8 +92,8 @@ TEST_F(BackGestureReplayTest, EscapeUnderTheInterstitialOfRetryLeavesTheLevelToP
 }
 
 // The back gesture on every screen and panel, as a phone's back: the topmost one takes it, closes
-// itself or goes back one step; nothing beneath moves. The helpers are open to the cases' set-up
-// and checks.
+// itself or goes back one step; nothing beneath moves. The fixture's functions are open to the
+// cases' set-up and checks.
 class BackGestureTest : public QuorvexTest::SceneFixture {
  public:
   Quorvex::MenuHome& home() const { return *game->menuHome; }
