@@ -6,8 +6,8 @@ QUORVEX_DEPS=(
   # libraries
   libbullet-dev librecast-dev libsdl2-dev libepoxy-dev libopenal-dev nlohmann-json3-dev
   libsqlite3-dev libimgui-dev libstb-dev libglm-dev
-  # font, software OpenGL, virtual display, sound measurement
-  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev xvfb xauth sox
+  # font, software OpenGL, virtual display, sound measurement, the saved-progress database shell
+  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 libegl-dev libgl-dev libgles-dev xvfb xauth sox sqlite3
   # build tools
   cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config
 )
