@@ -11,6 +11,8 @@ QUORVEX_DEPS=(
   # build tools
   cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config
 )
+# web: the browser tests drive a headless chromium over its debugging protocol and read screenshots
+QUORVEX_DEPS+=(chromium python3-websocket python3-pil)
 
 # Prints the packages of QUORVEX_DEPS that dpkg does not report as installed, one per line.
 quorvex_missing_deps() {
