@@ -8,6 +8,7 @@ Browser on the same profile shows what was stored.
 """
 
 import base64
+import ctypes
 import itertools
 import json
 import os
@@ -29,6 +30,8 @@ except ImportError:  # Debian's module lives beside the system interpreter's oth
         import websocket
     except ImportError:
         websocket = None
+
+PR_SET_PDEATHSIG = 1  # Linux's prctl option: a signal for when the parent process ends
 
 CHROMIUM_NAMES = ("chromium", "chromium-browser", "google-chrome", "google-chrome-stable")
 
@@ -54,7 +57,12 @@ QUIET_FLAGS = (
 # figures that compare the two run on it.
 GL_FLAGS = {
     "swiftshader": ("--use-angle=swiftshader", "--enable-unsafe-swiftshader"),
-    "llvmpipe": ("--ignore-gpu-blocklist", "--use-gl=angle", "--use-angle=gl-egl", "--ozone-platform=headless"),
+    "llvmpipe": (
+        "--ignore-gpu-blocklist",
+        "--use-gl=angle",
+        "--use-angle=gl-egl",
+        "--ozone-platform=headless",
+    ),
 }
 
 
@@ -92,13 +100,16 @@ class ConsoleMessage:
     kind: str  # log, info, warning, error, debug, exception, or a Log entry's level
     text: str
     source: str  # "console", "exception" or the Log domain's source (network, security ...)
+    timestamp: float  # milliseconds since the epoch, when the page made the message
 
 
 class _Connection:
     """One websocket to the browser endpoint; sessions of attached tabs share it."""
 
     def __init__(self, url, timeout):
-        self._ws = websocket.create_connection(url, timeout=timeout, suppress_origin=True, enable_multithread=True)
+        self._ws = websocket.create_connection(
+            url, timeout=timeout, suppress_origin=True, enable_multithread=True
+        )
         self._ws.settimeout(None)
         self._ids = itertools.count(1)
         self._pending = {}
@@ -195,13 +206,26 @@ class Browser:
         port_file = os.path.join(profile, "DevToolsActivePort")
         if os.path.exists(port_file):  # left by a browser that was killed
             os.remove(port_file)
-        args = [executable, *QUIET_FLAGS, *GL_FLAGS[gl], f"--user-data-dir={profile}", "--remote-debugging-port=0"]
+        args = [
+            executable,
+            *QUIET_FLAGS,
+            *GL_FLAGS[gl],
+            f"--user-data-dir={profile}",
+            "--remote-debugging-port=0",
+        ]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.append("--no-sandbox")  # chromium refuses to start as root with its sandbox
         args += [*extra_args, "about:blank"]
         log_path = os.path.join(profile, "chromium.log")
         with open(log_path, "ab") as log:
-            process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+            process = subprocess.Popen(
+                args,
+                stdin=subprocess.DEVNULL,
+                stdout=log,
+                stderr=log,
+                start_new_session=True,
+                preexec_fn=_die_with_parent,
+            )
         try:
             endpoint = cls._wait_for_endpoint(process, port_file, timeout, log_path)
             connection = _Connection(endpoint, timeout)
@@ -233,7 +257,9 @@ class Browser:
         """The first tab, attached; it shows about:blank."""
         targets = self.send("Target.getTargets")["targetInfos"]
         target = next((t for t in targets if t["type"] == "page"), None)
-        target_id = target["targetId"] if target else self.send("Target.createTarget", url="about:blank")["targetId"]
+        target_id = (
+            target["targetId"] if target else self.send("Target.createTarget", url="about:blank")["targetId"]
+        )
         session_id = self.send("Target.attachToTarget", targetId=target_id, flatten=True)["sessionId"]
         return Page(self._connection, session_id, target_id)
 
@@ -337,6 +363,10 @@ class Page:
         with self._cond:
             return [m.text for m in self.console[since:]]
 
+    def console_messages(self, since=0):
+        with self._cond:
+            return list(self.console[since:])
+
     def console_count(self):
         with self._cond:
             return len(self.console)
@@ -372,7 +402,12 @@ class Page:
     def evaluate(self, expression, timeout=30.0):
         """The value of a JavaScript expression (promises are awaited), as JSON gives it back."""
         answer = self.send(
-            "Runtime.evaluate", timeout, expression=expression, returnByValue=True, awaitPromise=True, userGesture=False
+            "Runtime.evaluate",
+            timeout,
+            expression=expression,
+            returnByValue=True,
+            awaitPromise=True,
+            userGesture=False,
         )
         if "exceptionDetails" in answer:
             details = answer["exceptionDetails"]
@@ -415,7 +450,11 @@ class Page:
 
     def emulate_phone(self, width, height, scale, mobile=True, touch=True):
         """Makes the viewport a phone's: CSS size, device pixel ratio, mobile viewport, touch screen."""
-        orientation = {"type": "portraitPrimary", "angle": 0} if height >= width else {"type": "landscapePrimary", "angle": 90}
+        orientation = (
+            {"type": "portraitPrimary", "angle": 0}
+            if height >= width
+            else {"type": "landscapePrimary", "angle": 90}
+        )
         self.send(
             "Emulation.setDeviceMetricsOverride",
             width=width,
@@ -430,7 +469,10 @@ class Page:
 
     def set_safe_area(self, top=0, right=0, bottom=0, left=0):
         """The insets env(safe-area-inset-*) reports, as a notched phone's."""
-        self.send("Emulation.setSafeAreaInsetsOverride", insets={"top": top, "right": right, "bottom": bottom, "left": left})
+        self.send(
+            "Emulation.setSafeAreaInsetsOverride",
+            insets={"top": top, "right": right, "bottom": bottom, "left": left},
+        )
 
     def screenshot(self, path=None):
         """The viewport as PNG bytes, at device pixels; also written to `path` when given."""
@@ -458,7 +500,8 @@ class Page:
 
     def _send_touches(self, kind, fingers):
         points = [
-            {"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4, "force": 1} for finger, (x, y) in fingers.items()
+            {"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4, "force": 1}
+            for finger, (x, y) in fingers.items()
         ]
         self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
@@ -470,7 +513,12 @@ class Page:
 
     def key(self, key, code=None, key_code=0):
         """A key pressed and released (e.g. key('Escape', 'Escape', 27))."""
-        common = {"key": key, "code": code or key, "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code}
+        common = {
+            "key": key,
+            "code": code or key,
+            "windowsVirtualKeyCode": key_code,
+            "nativeVirtualKeyCode": key_code,
+        }
         self.send("Input.dispatchKeyEvent", type="rawKeyDown", **common)
         self.send("Input.dispatchKeyEvent", type="keyUp", **common)
 
@@ -480,21 +528,47 @@ class Page:
         """Cuts the page off the network (navigator.onLine follows) or gives it back."""
         self.send("Network.enable")
         self.send(
-            "Network.emulateNetworkConditions", offline=offline, latency=0, downloadThroughput=-1, uploadThroughput=-1
+            "Network.emulateNetworkConditions",
+            offline=offline,
+            latency=0,
+            downloadThroughput=-1,
+            uploadThroughput=-1,
         )
+
+
+def _libc_prctl():
+    try:
+        return ctypes.CDLL(None, use_errno=True).prctl
+    except (OSError, AttributeError):
+        return None
+
+
+_PRCTL = _libc_prctl()  # looked up here: after a fork only the call itself is safe
+
+
+def _die_with_parent():
+    """In the browser's process, before it starts: end it when the process that started it ends,
+    however that ends (a test killed at its time limit leaves no browser behind)."""
+    if _PRCTL is not None:
+        _PRCTL(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def _console_message(method, params):
     if method == "Runtime.consoleAPICalled":
         text = " ".join(_remote_text(arg) for arg in params.get("args", []))
-        return ConsoleMessage(params.get("type", "log"), text, "console")
+        return ConsoleMessage(params.get("type", "log"), text, "console", params.get("timestamp", 0.0))
     if method == "Runtime.exceptionThrown":
         details = params.get("exceptionDetails", {})
         text = details.get("exception", {}).get("description") or details.get("text", "exception")
-        return ConsoleMessage("exception", text, "exception")
+        return ConsoleMessage("exception", text, "exception", params.get("timestamp", 0.0))
     if method == "Log.entryAdded":
         entry = params.get("entry", {})
-        return ConsoleMessage(entry.get("level", "info"), entry.get("text", ""), entry.get("source", "other"))
+        return ConsoleMessage(
+            entry.get("level", "info"),
+            entry.get("text", ""),
+            entry.get("source", "other"),
+            entry.get("timestamp", 0.0),
+        )
     return None
 
 

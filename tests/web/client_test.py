@@ -115,12 +115,24 @@ class LayoutRulesTest(unittest.TestCase):
         background = e("Background", -10, -10, 410, 870, interactable=False)
         cases = [
             ([background, e("bPlay", 100, 600, 190, 70), e("bSkins", 100, 680, 190, 70)], []),
-            ([e("bPlay", 100, 600, 190, 70), e("bSkins", 100, 660, 190, 70)], ["bPlay (100, 600, 190 x 70) overlaps bSkins (100, 660, 190 x 70)"]),
+            (
+                [e("bPlay", 100, 600, 190, 70), e("bSkins", 100, 660, 190, 70)],
+                ["bPlay (100, 600, 190 x 70) overlaps bSkins (100, 660, 190 x 70)"],
+            ),
             ([e("Scroll", 0, 100, 390, 600), e("bRow", 10, 120, 370, 50)], []),
             ([e("bPlay", 100, 600, 190, 70), e("bHidden", 100, 600, 190, 70, visible=False)], []),
-            ([e("Settings", 10, 20, 100, 40)], ["Settings (10, 20, 100 x 40) leaves the safe area (0, 47, 390 x 763)"]),
-            ([e("SignA", 10, 790, 80, 40)], ["SignA (10, 790, 80 x 40) leaves the safe area (0, 47, 390 x 763)"]),
-            ([e("Title", 300, 100, 120, 40, interactable=False)], ["Title (300, 100, 120 x 40) leaves the screen"]),
+            (
+                [e("Settings", 10, 20, 100, 40)],
+                ["Settings (10, 20, 100 x 40) leaves the safe area (0, 47, 390 x 763)"],
+            ),
+            (
+                [e("SignA", 10, 790, 80, 40)],
+                ["SignA (10, 790, 80 x 40) leaves the safe area (0, 47, 390 x 763)"],
+            ),
+            (
+                [e("Title", 300, 100, 120, 40, interactable=False)],
+                ["Title (300, 100, 120 x 40) leaves the screen"],
+            ),
             ([e("Title", 0, 10, 390, 40, interactable=False), e("bEdge", 0.3, 47, 389.6, 40)], []),
             ([e("bNothing", 100, 100, 0, 40)], ["bNothing cannot be tapped: it is 0 x 40"]),
         ]

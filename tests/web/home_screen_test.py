@@ -15,9 +15,15 @@ class HomeScreenTest(webtest.BrowserTest):
         play = next(e for e in self.game.wait_settled() if e.name == "bPlay")
         picture = images.load(self.game.page.screenshot(self.artifacts / "home-390x844.png"))
 
-        self.assertEqual(picture.size, (WIDTH * SCALE, HEIGHT * SCALE), "the canvas fills the phone at its density")
-        self.assertLess(images.dominant_share(picture), 0.5, "a picture, not a flat screen" + self.game.console_tail())
-        self.assertTrue(0 <= play.x and play.x + play.w <= WIDTH and 0 <= play.y and play.y + play.h <= HEIGHT, play)
+        self.assertEqual(
+            picture.size, (WIDTH * SCALE, HEIGHT * SCALE), "the canvas fills the phone at its density"
+        )
+        self.assertLess(
+            images.dominant_share(picture), 0.5, "a picture, not a flat screen" + self.game.console_tail()
+        )
+        self.assertTrue(
+            0 <= play.x and play.x + play.w <= WIDTH and 0 <= play.y and play.y + play.h <= HEIGHT, play
+        )
         drawn, fit = webtest.drawn_at(picture, play, SCALE)
         self.assertTrue(drawn, f"the Play button is not drawn at {play}: {fit}")
 

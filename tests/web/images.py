@@ -4,13 +4,13 @@ import io
 from dataclasses import dataclass
 
 try:
-    from PIL import Image, ImageChops, ImageStat
+    from PIL import Image, ImageChops
 except ImportError:
     import sys
 
     sys.path.append("/usr/lib/python3/dist-packages")
     try:
-        from PIL import Image, ImageChops, ImageStat
+        from PIL import Image, ImageChops
     except ImportError:
         Image = None
 
@@ -51,7 +51,12 @@ def _near(image, colour, tolerance):
 def fill_fit(image, box, band, tolerance=12):
     """The Fit of box = (left, top, right, bottom) with a `band`-pixel ring around it."""
     left, top, right, bottom = box
-    outer = (max(0, left - band), max(0, top - band), min(image.width, right + band), min(image.height, bottom + band))
+    outer = (
+        max(0, left - band),
+        max(0, top - band),
+        min(image.width, right + band),
+        min(image.height, bottom + band),
+    )
     inside = image.crop(box)
     around = image.crop(outer)
     inside_area = inside.width * inside.height

@@ -12,7 +12,10 @@ class OfflineTest(webtest.BrowserTest):
         mark = self.game.page.console_count()
         self.game.tap_element("bPlay")
         self.game.wait_trace(
-            lambda e: e["ev"] == "state" and e["state"] == "Playing", since=mark, timeout=10, what="Playing state"
+            lambda e: e["ev"] == "state" and e["state"] == "Playing",
+            since=mark,
+            timeout=10,
+            what="Playing state",
         )
 
     def test_after_one_visit_a_reload_plays_with_the_server_stopped(self):
@@ -35,7 +38,9 @@ class OfflineTest(webtest.BrowserTest):
         mark = page.console_count()
         page.set_offline(True)
         page.reload()
-        notice = lambda visible: lambda e: e["ev"] == "offline_notice" and e["visible"] is visible  # noqa: E731
+        notice = (
+            lambda visible: lambda e: e["ev"] == "offline_notice" and e["visible"] is visible
+        )  # noqa: E731
         self.game.wait_trace(notice(True), since=mark, timeout=60, what="offline notice shown")
         mark = page.console_count()
         page.set_offline(False)

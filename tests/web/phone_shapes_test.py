@@ -48,7 +48,13 @@ def layout_faults(tree, shape):
     )
     for element in shown:
         grown = webtest.Element(
-            element.name, element.x + EDGE, element.y + EDGE, element.w - 2 * EDGE, element.h - 2 * EDGE, False, True
+            element.name,
+            element.x + EDGE,
+            element.y + EDGE,
+            element.w - 2 * EDGE,
+            element.h - 2 * EDGE,
+            False,
+            True,
         )
         if element.interactable:
             if element.w <= 0 or element.h <= 0:

@@ -18,9 +18,13 @@ class SavesTest(webtest.BrowserTest):
         second = self.open_game(self.launch(profile=self.browser.profile))
         second.open("frames=30", width=360, height=640, scale=1)
         self.assertEqual(second.wait_exit(timeout=90), 0, second.console_tail())
-        summary = re.search(r"^game: state \w+, level (\d+), (\d+) coins$", second.console_text(), re.MULTILINE)
+        summary = re.search(
+            r"^game: state \w+, level (\d+), (\d+) coins$", second.console_text(), re.MULTILINE
+        )
         self.assertIsNotNone(summary, second.console_tail())
-        self.assertGreaterEqual(int(summary.group(2)), credit["new"], f"credited {credit}: {summary.group(0)}")
+        self.assertGreaterEqual(
+            int(summary.group(2)), credit["new"], f"credited {credit}: {summary.group(0)}"
+        )
 
 
 if __name__ == "__main__":

@@ -22,9 +22,20 @@ class ScreenshotTest(webtest.BrowserTest):
         with tempfile.TemporaryDirectory() as temp:
             shot = Path(temp) / "native.png"
             run = subprocess.run(
-                [str(webtest.native_binary()), "--screenshot", str(shot), "--frames", str(FRAMES),
-                 "--seed", str(SEED), "--data-dir", str(Path(temp) / "data")],
-                capture_output=True, text=True, timeout=300,
+                [
+                    str(webtest.native_binary()),
+                    "--screenshot",
+                    str(shot),
+                    "--frames",
+                    str(FRAMES),
+                    "--seed",
+                    str(SEED),
+                    "--data-dir",
+                    str(Path(temp) / "data"),
+                ],
+                capture_output=True,
+                text=True,
+                timeout=300,
             )
             if "cannot render without a window" in run.stderr:
                 self.skipTest(run.stderr.strip())

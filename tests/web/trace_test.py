@@ -52,9 +52,23 @@ class TraceTest(webtest.BrowserTest):
     def native_trace(self, script_path, folder):
         trace = folder / "native.trace"
         run = subprocess.run(
-            [str(webtest.native_binary()), "--headless", "--trace", str(trace), "--script", str(script_path),
-             "--seed", str(SEED), "--frames", str(FRAMES), "--data-dir", str(folder / "data")],
-            capture_output=True, text=True, timeout=300,
+            [
+                str(webtest.native_binary()),
+                "--headless",
+                "--trace",
+                str(trace),
+                "--script",
+                str(script_path),
+                "--seed",
+                str(SEED),
+                "--frames",
+                str(FRAMES),
+                "--data-dir",
+                str(folder / "data"),
+            ],
+            capture_output=True,
+            text=True,
+            timeout=300,
         )
         self.assertEqual(run.returncode, 0, run.stderr)
         return [json.loads(line) for line in trace.read_text().splitlines()]
@@ -67,8 +81,12 @@ class TraceTest(webtest.BrowserTest):
             native = normalised(self.native_trace(script, folder))
 
         self.server.add("/test-input/replay.txt", SCRIPT)
-        self.game.open(f"headless&trace&script=test-input/replay.txt&seed={SEED}&frames={FRAMES}",
-                       width=WIDTH, height=HEIGHT, scale=SCALE)
+        self.game.open(
+            f"headless&trace&script=test-input/replay.txt&seed={SEED}&frames={FRAMES}",
+            width=WIDTH,
+            height=HEIGHT,
+            scale=SCALE,
+        )
         self.assertEqual(self.game.wait_exit(timeout=240), 0, self.game.console_tail())
         browser = normalised(self.game.trace())
 
@@ -79,8 +97,10 @@ class TraceTest(webtest.BrowserTest):
             around = slice(max(0, index - 3), index + 3)
             self.fail(
                 f"the traces part at line {index + 1} of {len(native)} (native) / {len(browser)} (browser); "
-                f"both are in {self.artifacts}\n--- native ---\n" + "\n".join(native[around])
-                + "\n--- browser ---\n" + "\n".join(browser[around])
+                f"both are in {self.artifacts}\n--- native ---\n"
+                + "\n".join(native[around])
+                + "\n--- browser ---\n"
+                + "\n".join(browser[around])
             )
         self.assertIn('"ev":"enemy_dying"', "\n".join(native), "the script plays what it means to")
 

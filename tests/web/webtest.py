@@ -1,11 +1,26 @@
 """What the browser tests share: where the web build is, the game page's hooks, and the runner.
 
-The game page (build/web/index.html) takes the native command line's flags as query parameters
-and offers these hooks to a test:
-  - console: the lines the native binary prints; with `trace`, every trace line as `trace: {...}`;
-  - document.title: `quorvex: exit N` when a run with a frame count or `levels` ends;
-  - window.quorvex.uiTree(): [{name, x, y, w, h, interactable, visible}] in CSS pixels of the
-    viewport, one entry per UI element, named as the scripted input names them (bPlay, SignA ...).
+What the game page (build/web/index.html) offers a test:
+  - Query parameters are the native command line's flags without their dashes: seed=N,
+    frames=N, autoplay, levels=A-B, offline, online, trace (no file: the lines go to the
+    console), script=URL (fetched relative to the page before the game starts) and headless
+    (the native headless run's timing: 1/60 s a frame, asset loads completing a fixed frame
+    later, silent sound; the page still draws).
+  - The console gets the lines the native binary prints (standard output through console.log,
+    errors through console.error) and, with trace, each trace line as `trace: ` followed by the
+    line the native trace file would hold.
+  - document.title becomes `quorvex: exit N` when a run with frames or levels ends; the last
+    frame stays on the canvas.
+  - The canvas fills the viewport at devicePixelRatio: the game's screen is CSS size times ratio.
+  - window.quorvex.uiTree() returns [{name, x, y, w, h, interactable, visible}], one entry per UI
+    element, in CSS pixels from the viewport's top left, named as scripted taps name them (bPlay,
+    SignA, bResume ...): visible when it is active and drawn, interactable when a tap on it now
+    reaches it.
+  - A service worker controls the page once it has loaded, and answers any query string from
+    its cache.
+  - A credit's `coins` trace line comes after the store holds it durably (chromium writes
+    local storage to disk seconds late, so a kill loses it; a completed IndexedDB transaction
+    survives).
 """
 
 import json
@@ -65,7 +80,9 @@ def require_game_page():
     folder = web_dir()
     missing = [name for name in ("index.html", "quorvex.js", "quorvex.wasm") if not (folder / name).is_file()]
     if missing:
-        raise Skip(f"the web build is missing ({', '.join(missing)} not in {folder}); ./play.sh --web builds it")
+        raise Skip(
+            f"the web build is missing ({', '.join(missing)} not in {folder}); ./play.sh --web builds it"
+        )
 
 
 @dataclass(frozen=True)
@@ -148,7 +165,9 @@ class GamePage:
         try:
             self.page.wait_for(expression, timeout=timeout)
         except cdp.CdpError as error:
-            raise cdp.CdpError(f"{name} never became visible and interactable: {error}" + self.console_tail()) from None
+            raise cdp.CdpError(
+                f"{name} never became visible and interactable: {error}" + self.console_tail()
+            ) from None
         return self.element(name)
 
     def wait_settled(self, timeout=10.0, interval=0.5):
