@@ -2,6 +2,7 @@
 same trace, line for line."""
 
 import json
+import re
 import subprocess
 import sys
 import tempfile
@@ -31,14 +32,14 @@ WIDTH, HEIGHT, SCALE = 416, 896, 3
 PLACES = {"prefs_open": ("path", "journal"), "app_start": ("content",), "script_done": ("script",)}
 
 
-def normalised(events):
-    lines = []
-    for event in events:
-        for field in PLACES.get(event.get("ev"), ()):
-            if field in event:
-                event[field] = "*"
-        lines.append(json.dumps(event, separators=(",", ":")))
-    return lines
+def normalised(lines):
+    """The lines as written, with the values of the PLACES fields replaced by "*"."""
+    result = []
+    for line in lines:
+        for field in PLACES.get(json.loads(line).get("ev"), ()):
+            line = re.sub(rf'"{field}":"(?:[^"\\]|\\.)*"', f'"{field}":"*"', line)
+        result.append(line)
+    return result
 
 
 def first_difference(a, b):
@@ -71,7 +72,7 @@ class TraceTest(webtest.BrowserTest):
             timeout=300,
         )
         self.assertEqual(run.returncode, 0, run.stderr)
-        return [json.loads(line) for line in trace.read_text().splitlines()]
+        return trace.read_text().splitlines()
 
     def test_same_seed_and_script_give_the_native_trace_line_for_line(self):
         with tempfile.TemporaryDirectory() as temp:
@@ -88,7 +89,7 @@ class TraceTest(webtest.BrowserTest):
             scale=SCALE,
         )
         self.assertEqual(self.game.wait_exit(timeout=240), 0, self.game.console_tail())
-        browser = normalised(self.game.trace())
+        browser = normalised(self.game.trace_lines())
 
         (self.artifacts / "native.trace").write_text("\n".join(native) + "\n")
         (self.artifacts / "browser.trace").write_text("\n".join(browser) + "\n")

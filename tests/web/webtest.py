@@ -205,6 +205,14 @@ class GamePage:
     def trace(self, since=0):
         return trace_events(self.page.console_lines(since))
 
+    def trace_lines(self, since=0):
+        """The trace lines as the page printed them, without their prefix."""
+        return [
+            line[len(TRACE_PREFIX) :]
+            for line in self.page.console_lines(since)
+            if line.startswith(TRACE_PREFIX)
+        ]
+
     def wait_exit(self, timeout=120.0):
         """The exit status the page's title reports when its run ends."""
         try:
