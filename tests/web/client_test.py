@@ -1,8 +1,12 @@
 """The browser-test client against a small page of its own (fixtures/): every feature the game's
 browser tests lean on works with this machine's chromium."""
 
+import os
+import shutil
+import signal
+import subprocess
 import sys
-
+import time
 import unittest
 
 import images
@@ -105,6 +109,41 @@ class ClientTest(webtest.BrowserTest):
         self.assertEqual(second.page.evaluate("window.fixture.loadDurable('coins')"), 1234)
 
 
+def alive(pid):
+    """Whether process `pid` runs (a zombie waiting for its parent to reap it does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
+
+class BrowserLifetimeTest(unittest.TestCase):
+    def test_the_browser_ends_with_the_process_that_started_it(self):
+        # As when ctest kills a test at its time limit: no browser may stay behind.
+        starter = subprocess.Popen(
+            [
+                sys.executable,
+                "-c",
+                "import cdp, time; b = cdp.Browser.launch(); "
+                "print(b.process.pid, b.profile, flush=True); time.sleep(120)",
+            ],
+            cwd=os.path.dirname(os.path.abspath(__file__)),
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        pid, profile = starter.stdout.readline().split()
+        self.addCleanup(shutil.rmtree, profile, True)
+        self.addCleanup(lambda: alive(int(pid)) and os.killpg(int(pid), signal.SIGKILL))
+        self.assertTrue(alive(int(pid)))
+        starter.send_signal(signal.SIGKILL)
+        starter.wait()
+        deadline = time.monotonic() + 10
+        while alive(int(pid)) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertFalse(alive(int(pid)), "the browser outlived the process that started it")
+
+
 class LayoutRulesTest(unittest.TestCase):
     PHONE = Shape(390, 844, 3, (47, 0, 34, 0))
 
@@ -142,4 +181,4 @@ class LayoutRulesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(webtest.run(ClientTest, LayoutRulesTest, needs_page=False))
+    sys.exit(webtest.run(ClientTest, BrowserLifetimeTest, LayoutRulesTest, needs_page=False))

@@ -7,8 +7,8 @@ What the game page (build/web/index.html) offers a test:
     (the native headless run's timing: 1/60 s a frame, asset loads completing a fixed frame
     later, silent sound; the page still draws).
   - The console gets the lines the native binary prints (standard output through console.log,
-    errors through console.error) and, with trace, each trace line as `trace: ` followed by the
-    line the native trace file would hold.
+    standard error through console.warn or console.error) and, with trace, each trace line as
+    `trace: ` followed by the line the native trace file would hold.
   - document.title becomes `quorvex: exit N` when a run with frames or levels ends; the last
     frame stays on the canvas.
   - The canvas fills the viewport at devicePixelRatio: the game's screen is CSS size times ratio.
