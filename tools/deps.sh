@@ -1,6 +1,7 @@
 # Debian packages the project needs to build, test and run. Sourced by test.sh and play.sh.
 # quorvex_ensure_deps installs what is missing when run as root; otherwise it prints the
-# apt-get line to run and returns 1.
+# apt-get line to run and returns 1. quorvex_ensure_web_deps does the same for the web build,
+# whose libraries quorvex_web_deps (tools/web/deps.sh) then compiles once from Debian's sources.
 
 QUORVEX_DEPS=(
   # libraries
@@ -14,10 +15,19 @@ QUORVEX_DEPS=(
 # web: the browser tests drive a headless chromium over its debugging protocol and read screenshots
 QUORVEX_DEPS+=(chromium python3-websocket python3-pil)
 
-# Prints the packages of QUORVEX_DEPS that dpkg does not report as installed, one per line.
+QUORVEX_WEB_DEPS=(
+  # the WebAssembly compiler; dpkg-dev unpacks the libraries' source packages
+  emscripten node-acorn dpkg-dev
+  # the page's server and the browser that plays it in the tests
+  python3 chromium
+)
+
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/web/deps.sh"
+
+# Prints the packages named that dpkg does not report as installed, one per line.
 quorvex_missing_deps() {
   local pkg status
-  for pkg in "${QUORVEX_DEPS[@]}"; do
+  for pkg in "$@"; do
     status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
     if [[ "$status" != "installed" ]]; then
       echo "$pkg"
@@ -26,12 +36,20 @@ quorvex_missing_deps() {
 }
 
 quorvex_ensure_deps() {
+  quorvex_ensure_packages "${QUORVEX_DEPS[@]}"
+}
+
+quorvex_ensure_web_deps() {
+  quorvex_ensure_packages "${QUORVEX_WEB_DEPS[@]}"
+}
+
+quorvex_ensure_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
-    echo "quorvex: dpkg-query not found; install these packages by hand: ${QUORVEX_DEPS[*]}" >&2
+    echo "quorvex: dpkg-query not found; install these packages by hand: $*" >&2
     return 1
   fi
   local missing
-  mapfile -t missing < <(quorvex_missing_deps)
+  mapfile -t missing < <(quorvex_missing_deps "$@")
   if ((${#missing[@]} == 0)); then
     return 0
   fi
@@ -43,7 +61,7 @@ quorvex_ensure_deps() {
   echo "quorvex: installing ${missing[*]}" >&2
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-  mapfile -t missing < <(quorvex_missing_deps)
+  mapfile -t missing < <(quorvex_missing_deps "$@")
   if ((${#missing[@]} != 0)); then
     echo "quorvex: still missing after install: ${missing[*]}" >&2
     return 1
