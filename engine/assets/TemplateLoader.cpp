@@ -711,8 +711,9 @@ void TemplateReader::applyOverrides(const Json& overrides, const std::string& pa
     for (const auto& [typeName, fields] : components.items()) {
       const std::string componentAt = ContentError::member(objectAt, typeName);
       const auto& list = object->second->components();
+      const std::string& wanted = typeName;
       const auto found = std::find_if(list.begin(), list.end(),
-                                      [&typeName](const auto& c) { return c->typeName() == typeName; });
+                                      [&wanted](const auto& c) { return c->typeName() == wanted; });
       if (found == list.end()) {
         fault(componentAt,
               "the object at " + inQuotes(objectPath) + " has no component " + inQuotes(typeName));

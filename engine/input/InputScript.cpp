@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -45,17 +46,33 @@ std::vector<Token> tokenize(std::string_view line, std::string& error) {
   return tokens;
 }
 
+// A fraction in plain decimal notation ("-1.5", "2e-3"), read by strtod: from_chars of floating
+// point is missing from one of the standard libraries the game builds with.
+template <class T>
+std::optional<T> fraction(const std::string& text) {
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789.eE+-") == std::string::npos &&
+                     text.front() != '+' && text.front() != 'e' && text.front() != 'E';
+  if (!plain) return std::nullopt;
+  char* stop = nullptr;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size()) return std::nullopt;
+  const T narrowed = static_cast<T>(value);
+  if (!std::isfinite(narrowed)) return std::nullopt;
+  return narrowed;
+}
+
 template <class T>
 std::optional<T> number(const Token& token) {
   if (token.quoted) return std::nullopt;
-  T value{};
-  const char* end = token.text.data() + token.text.size();
-  const auto [stop, error] = std::from_chars(token.text.data(), end, value);
-  if (error != std::errc() || stop != end) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(value)) return std::nullopt;
+    return fraction<T>(token.text);
+  } else {
+    T value{};
+    const char* end = token.text.data() + token.text.size();
+    const auto [stop, error] = std::from_chars(token.text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
   }
-  return value;
 }
 
 // Reads the words of one line into an action, or says what was expected where.

@@ -1,6 +1,5 @@
 #include "game/ui/BackKey.h"
 
-#include <ranges>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
@@ -54,7 +53,8 @@ bool BackKey::GiveToAdvertisement() const {
 // gesture; a modal one without any takes it for nothing.
 void BackKey::GiveToTopmost() {
   engine::Canvas::rootCanvases(*world(), _canvases);
-  for (const engine::Canvas* canvas : std::views::reverse(_canvases)) {
+  for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
+    const engine::Canvas* canvas = *it;
     if (engine::Component* handler = HandlerOf(*canvas)) {
       TraceBack(handler->name());
       dynamic_cast<BackHandler&>(*handler).OnBack();
