@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
 
@@ -136,12 +137,12 @@ Font::Font(std::string file) : file_(std::move(file)), impl_(std::make_unique<Im
 Font::~Font() = default;
 
 Font& Font::regular() {
-  static Font font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  static Font font(ContentRoot::resolve(kRegularFile).string());
   return font;
 }
 
 Font& Font::bold() {
-  static Font font("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  static Font font(ContentRoot::resolve(kBoldFile).string());
   return font;
 }
 

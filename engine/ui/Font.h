@@ -28,8 +28,12 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The shared DejaVu Sans faces; a face whose file cannot be read reports it once and draws
-  // nothing.
+  // The faces' files in the content folder.
+  static constexpr const char* kRegularFile = "Fonts/DejaVuSans.ttf";
+  static constexpr const char* kBoldFile = "Fonts/DejaVuSans-Bold.ttf";
+
+  // The shared DejaVu Sans faces, read from the content folder (ContentRoot) on first use; a
+  // face whose file cannot be read reports it once and draws nothing.
   static Font& regular();
   static Font& bold();
   static Font& get(bool bold) { return bold ? Font::bold() : regular(); }
