@@ -1,13 +1,11 @@
 #include "app/Application.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
 #include <optional>
 #include <ostream>
 #include <system_error>
-#include <thread>
 
 #include "app/AutoplaySession.h"
 #include "app/ContentValidator.h"
@@ -35,7 +33,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/DurablePreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
@@ -57,19 +55,6 @@ constexpr glm::ivec2 kWindowSize{576, 1248};
 // The renderer draws the UI's list over the 3D view, when the world has a UI.
 void attachOverlay(engine::World& world, engine::Renderer& renderer) {
   if (const engine::UiSystem* ui = world.findSystem<engine::UiSystem>()) renderer.setOverlay(&ui->drawList());
-}
-
-// Sleeps until the next tick of a steady 60 Hz clock; a late frame restarts the clock.
-void pace(std::chrono::steady_clock::time_point& next) {
-  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(Application::kFrameDelta));
-  next += period;
-  const auto now = std::chrono::steady_clock::now();
-  if (now < next) {
-    std::this_thread::sleep_until(next);
-  } else if (now - next > period) {
-    next = now;
-  }
 }
 
 // Scripted taps find UI elements through the world's UI, when it has one.
@@ -101,7 +86,7 @@ bool Application::prepareDataFolder() {
 }
 
 bool Application::openPreferences() {
-  engine::SqlitePreferenceStore::Opened opened = engine::SqlitePreferenceStore::open(options_.dataDir);
+  engine::DurablePreferenceStore::Opened opened = engine::DurablePreferenceStore::open(options_.dataDir);
   if (opened.store == nullptr) {
     err_ << "quorvex: " << opened.error << "\n";
     return false;
@@ -164,145 +149,210 @@ int Application::validateContent() {
   return faults.empty() ? 0 : 1;
 }
 
-int Application::run() {
-  if (options_.validateContent) return openTrace() ? validateContent() : 1;
-  if (options_.autoplay && options_.firstLevel > 0) return AutoplaySession(options_, out_, err_).run();
-  return play();
+// The game's world and its systems, in the order they are made (and unmade, backwards), with
+// what shows its frames.
+struct Application::Play {
+  Play(const LaunchOptions& options, Autoplayer::Mode autoplayMode, std::unique_ptr<engine::InputScript> script);
+  ~Play();
+  Play(const Play&) = delete;
+  Play& operator=(const Play&) = delete;
+
+  engine::World world;
+  engine::AudioSystem audio;
+  engine::PhysicsWorld physics;
+  engine::NavMesh navigation;
+  engine::AssetLoader assets;
+  engine::TweenManager tweens;
+  engine::AnimationSystem animation;
+  engine::Input input;
+  std::optional<engine::ScriptedInput> scripted;
+  std::optional<Autoplayer> autoplayer;
+  std::optional<engine::GestureService> gestures;
+  engine::UiSystem ui;
+  std::optional<engine::ScriptedKeyboardProvider> keyboard;  // headless runs
+  std::unique_ptr<engine::OffscreenContext> offscreen;       // screenshots
+  std::unique_ptr<engine::Window> window;
+  std::optional<engine::Renderer> renderer;
+  int frames = 0;
+};
+
+Application::Play::Play(const LaunchOptions& options, Autoplayer::Mode autoplayMode,
+                        std::unique_ptr<engine::InputScript> script)
+    : world(options.seed),
+      audio(world, options.headless && !options.watch ? engine::AudioDevice::Mode::Silent
+                                                      : engine::AudioDevice::Mode::System),
+      physics(world),
+      navigation(world),
+      // Headless runs complete asset loads a fixed frame later, so their traces repeat exactly.
+      assets(world, {.threads = 1, .completeAfterFrames = options.headless ? 1 : 0}) {
+  world.addSystem(engine::FramePhase::Tweens, tweens);
+  world.addSystem(engine::FramePhase::Animation, animation);
+  // Scripted events are fed before the Input builds the frame's state; gestures follow it.
+  if (script) scripted.emplace(world, input, std::move(*script), uiLocator(world));
+  if (options.autoplay) autoplayer.emplace(world, input, uiLocator(world), autoplayMode);
+  world.addSystem(engine::FramePhase::Input, input);
+  gestures.emplace(world, input);
+  // The UI reads this frame's finger after the input, and fills its list before the renderer.
+  world.addSystem(engine::FramePhase::Input, ui);
+  world.addSystem(engine::FramePhase::Render, ui);
 }
 
-int Application::runOneLevel() {
+Application::Play::~Play() {
+  if (renderer) world.removeSystem(*renderer);
+  if (keyboard) world.removeSystem(*keyboard);
+  world.quit();
+  world.removeSystem(ui);
+  world.removeSystem(animation);
+  world.removeSystem(tweens);
+  world.removeSystem(input);
+}
+
+int Application::run() {
+  return engine::FrameLoop::runHere(*this);
+}
+
+void Application::playOneLevel() {
   options_.autoplay = true;
   autoplayMode_ = Autoplayer::Mode::OneLevel;
-  return play();
 }
 
-int Application::play() {
-  if (!loadScript() || !prepareDataFolder() || !openTrace() || !openPreferences()) return 1;
+bool Application::begin() {
+  if (options_.validateContent) {
+    status_ = openTrace() ? validateContent() : 1;
+    return false;
+  }
+  if (options_.autoplay && options_.firstLevel > 0) {
+    levels_ = std::make_unique<AutoplaySession>(options_, out_, err_);
+    return levels_->begin();
+  }
+  return beginPlay();
+}
+
+bool Application::frame() {
+  if (levels_) return levels_->frame();
+  return play_ != nullptr && playFrame();
+}
+
+int Application::finish() {
+  if (levels_) status_ = levels_->finish();
+  if (play_ != nullptr) status_ = finishPlay();
+  out_.flush();
+  return status_;
+}
+
+bool Application::paced() const {
+  if (levels_) return levels_->paced();
+  return presentation_ == Presentation::Window;
+}
+
+bool Application::beginPlay() {
+  if (!loadScript() || !prepareDataFolder() || !openTrace() || !openPreferences()) return false;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
   engine::Reachability::force(options_.reachability);
-  int status = 1;
-  {
-    engine::World world(options_.seed);
-    engine::AudioSystem audio(
-        world, options_.headless ? engine::AudioDevice::Mode::Silent : engine::AudioDevice::Mode::System);
-    engine::PhysicsWorld physics(world);
-    engine::NavMesh navigation(world);
-    // Headless runs complete asset loads a fixed frame later, so their traces repeat exactly.
-    engine::AssetLoader assets(world, {.threads = 1, .completeAfterFrames = options_.headless ? 1 : 0});
-    engine::TweenManager tweens;
-    world.addSystem(engine::FramePhase::Tweens, tweens);
-    engine::AnimationSystem animation;
-    world.addSystem(engine::FramePhase::Animation, animation);
-    // Scripted events are fed before the Input builds the frame's state; gestures follow it.
-    engine::Input input;
-    std::optional<engine::ScriptedInput> scripted;
-    if (script_) scripted.emplace(world, input, std::move(*script_), uiLocator(world));
-    std::optional<Autoplayer> autoplayer;
-    if (options_.autoplay) autoplayer.emplace(world, input, uiLocator(world), autoplayMode_);
-    autoplayer_ = autoplayer ? &*autoplayer : nullptr;
-    world.addSystem(engine::FramePhase::Input, input);
-    engine::GestureService gestures(world, input);
-    // The UI reads this frame's finger after the input, and fills its list before the renderer.
-    engine::UiSystem ui;
-    world.addSystem(engine::FramePhase::Input, ui);
-    world.addSystem(engine::FramePhase::Render, ui);
-    engine::Trace::event("app_start")
-        .flag("headless", options_.headless)
-        .integer("seed", options_.seed)
-        .str("content", options_.contentDir.string());
-    if (boot(world)) {
-      // Content faults met from here on are the player's: one line each, as the boot's.
-      AResourcesManager::SetContentErrorOutput(
-          [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
-      if (!options_.screenshotFile.empty()) {
-        status = runScreenshot(world);
-      } else {
-        status = options_.headless ? runHeadless(world) : runWindow(world, input);
-      }
-      AResourcesManager::SetContentErrorOutput(nullptr);
+  play_ = std::make_unique<Play>(options_, autoplayMode_, std::move(script_));
+  autoplayer_ = play_->autoplayer ? &*play_->autoplayer : nullptr;
+  engine::Trace::event("app_start")
+      .flag("headless", options_.headless)
+      .integer("seed", options_.seed)
+      .str("content", options_.contentDir.string());
+  if (!boot(play_->world)) return false;
+  // Content faults met from here on are the player's: one line each, as the boot's.
+  AResourcesManager::SetContentErrorOutput(
+      [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
+  playing_ = present();
+  out_.flush();
+  err_.flush();
+  return playing_;
+}
+
+// Sets up what shows the frames: a window, an offscreen picture, or nothing.
+bool Application::present() {
+  Play& play = *play_;
+  std::string error;
+  if (!options_.screenshotFile.empty()) {
+    presentation_ = Presentation::Screenshot;
+    play.offscreen = engine::OffscreenContext::create(kWindowSize, error);
+    if (play.offscreen == nullptr) {
+      err_ << "quorvex: cannot render without a window (" << error << ")\n";
+      return false;
     }
-    if (autoplayer) levelsPlayed_ = autoplayer->levels();
-    autoplayer_ = nullptr;
-    engine::Trace::event("app_quit").integer("status", status);
-    world.quit();
-    world.removeSystem(ui);
-    world.removeSystem(animation);
-    world.removeSystem(tweens);
-    world.removeSystem(input);
+    engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
+  } else if (!options_.headless || options_.watch) {
+    presentation_ = Presentation::Window;
+    play.window = engine::Window::open("Quorvex", kWindowSize, error);
+    if (play.window == nullptr) {
+      err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
+      return false;
+    }
+    engine::Haptics::enableControllers();
+  } else {
+    presentation_ = Presentation::Headless;
   }
+  if (presentation_ != Presentation::Headless) {
+    play.renderer.emplace();
+    attachOverlay(play.world, *play.renderer);
+    play.world.addSystem(engine::FramePhase::Render, *play.renderer);
+  }
+  if (options_.headless) {
+    play.keyboard.emplace();
+    play.world.addSystem(engine::FramePhase::Input, *play.keyboard);
+    out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string()
+         << "\n";
+  }
+  return true;
+}
+
+// A headless run ends after its frames or when the autoplayer is done; a window's when it closes.
+bool Application::playFrame() {
+  Play& play = *play_;
+  if (play.window != nullptr) {
+    if (!play.window->pollEvents(play.input)) return false;
+    const glm::ivec2 drawable = play.window->drawableSize();
+    engine::Screen::setSize(drawable.x, drawable.y);
+  }
+  if (options_.headless && (play.frames >= options_.frames || (autoplayer_ != nullptr && autoplayer_->finished())))
+    return false;
+  play.world.step(kFrameDelta);
+  if (play.window != nullptr) play.window->present();
+  ++play.frames;
+  return true;
+}
+
+int Application::finishPlay() {
+  const int status = playing_ ? finishPresentation() : 1;
+  AResourcesManager::SetContentErrorOutput(nullptr);
+  if (autoplayer_ != nullptr) levelsPlayed_ = autoplayer_->levels();
+  autoplayer_ = nullptr;
+  engine::Trace::event("app_quit").integer("status", status);
+  play_.reset();
   QXBehaviour::ClearRegistry();
   closePreferences();
   return status;
 }
 
-int Application::runHeadless(engine::World& world) {
-  engine::ScriptedKeyboardProvider keyboard;
-  world.addSystem(engine::FramePhase::Input, keyboard);
-  out_ << "quorvex: headless run, seed " << options_.seed << ", content " << options_.contentDir.string()
-       << "\n";
-  int frames = 0;
-  while (frames < options_.frames && (autoplayer_ == nullptr || !autoplayer_->finished())) {
-    world.step(kFrameDelta);
-    ++frames;
+// What a run prints and writes at its end.
+int Application::finishPresentation() {
+  Play& play = *play_;
+  if (options_.headless) {
+    if (autoplayer_ != nullptr) autoplayer_->stop(play.world);
+    if (autoplayer_ != nullptr && autoplayMode_ == Autoplayer::Mode::PlayOn) {
+      for (const Autoplayer::Level& level : autoplayer_->levels())
+        out_ << AutoplaySession::Line("level " + std::to_string(level.level), level) << "\n";
+    }
   }
-  if (autoplayer_ != nullptr) autoplayer_->stop(world);
-  if (autoplayer_ != nullptr && autoplayMode_ == Autoplayer::Mode::PlayOn) {
-    for (const Autoplayer::Level& level : autoplayer_->levels())
-      out_ << AutoplaySession::Line("level " + std::to_string(level.level), level) << "\n";
-  }
-  printSummary(world, frames);
-  world.removeSystem(keyboard);
-  return 0;
-}
-
-// Renders every frame offscreen at the window's size and writes the last one.
-int Application::runScreenshot(engine::World& world) {
+  if (play.window != nullptr) engine::Haptics::disableControllers();
+  printSummary(play.world, play.frames);
+  if (presentation_ != Presentation::Screenshot) return 0;
+  play.world.removeSystem(*play.renderer);
+  play.renderer.reset();
   std::string error;
-  std::unique_ptr<engine::OffscreenContext> context = engine::OffscreenContext::create(kWindowSize, error);
-  if (context == nullptr) {
-    err_ << "quorvex: cannot render without a window (" << error << ")\n";
-    return 1;
-  }
-  engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
-  engine::Renderer renderer;
-  attachOverlay(world, renderer);
-  world.addSystem(engine::FramePhase::Render, renderer);
-  const int status = runHeadless(world);
-  world.removeSystem(renderer);
   const std::unique_ptr<engine::Bitmap> picture = engine::Screenshot::capture(kWindowSize);
   if (!engine::Screenshot::writePng(*picture, options_.screenshotFile, error)) {
     err_ << "quorvex: " << error << "\n";
     return 1;
   }
   out_ << "quorvex: wrote " << options_.screenshotFile.string() << "\n";
-  return status;
-}
-
-int Application::runWindow(engine::World& world, engine::Input& input) {
-  std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::open("Quorvex", kWindowSize, error);
-  if (window == nullptr) {
-    err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
-    return 1;
-  }
-  engine::Haptics::enableControllers();
-  engine::Renderer renderer;
-  attachOverlay(world, renderer);
-  world.addSystem(engine::FramePhase::Render, renderer);
-  int frames = 0;
-  auto next = std::chrono::steady_clock::now();
-  while (window->pollEvents(input)) {
-    const glm::ivec2 drawable = window->drawableSize();
-    engine::Screen::setSize(drawable.x, drawable.y);
-    world.step(kFrameDelta);
-    window->present();
-    pace(next);
-    ++frames;
-  }
-  world.removeSystem(renderer);
-  engine::Haptics::disableControllers();
-  printSummary(world, frames);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "app/Autoplayer.h"
 #include "app/LaunchOptions.h"
 #include "engine/assets/ContentError.h"
+#include "engine/core/FrameLoop.h"
 
 namespace engine {
 class World;
@@ -20,25 +21,35 @@ class PreferenceStore;
 namespace Quorvex {
 
 // Boots the game (services object, then the game scene) and runs it: in a window until it is
-// closed, or headless for a fixed number of frames, printing what happened.
-class Application {
+// closed, or headless for a fixed number of frames, printing what happened. It runs frame by
+// frame under an engine::FrameLoop (begin, frame, finish), so a browser can call its frames.
+class Application final : public engine::FrameLoop::Run {
  public:
   static constexpr float kFrameDelta = 1.0f / 60.0f;
   static constexpr const char* kGameScene = "Scenes/Game.json";
 
   Application(LaunchOptions options, std::ostream& out, std::ostream& err);
-  ~Application();
+  ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The process exit status: 0 after a clean run, 1 when the game could not start.
+  // Runs to the end here and returns the process exit status: 0 after a clean run, 1 when the
+  // game could not start.
   int run();
-  // Boots the game and lets the autoplayer play the stored level once, stopping when it is won
+  // Makes the run one of the autoplayer playing the stored level once, stopping when it is won
   // or lost or after --frames frames; levelsPlayed() then tells how it went.
-  int runOneLevel();
+  void playOneLevel();
   const std::vector<Autoplayer::Level>& levelsPlayed() const { return levelsPlayed_; }
 
+  bool begin() override;
+  bool frame() override;
+  int finish() override;
+  bool paced() const override;
+
  private:
+  struct Play;
+  enum class Presentation { Headless, Screenshot, Window };
+
   bool prepareDataFolder();
   // Opens the preference store in the data folder and makes it the current one for the run.
   bool openPreferences();
@@ -50,16 +61,22 @@ class Application {
   // Checks every content file and prints one line per fault; 0 when there is none, else 1.
   int validateContent();
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
-  int play();
-  int runHeadless(engine::World& world);
-  int runWindow(engine::World& world, engine::Input& input);
-  int runScreenshot(engine::World& world);
+  bool beginPlay();
+  bool present();
+  bool playFrame();
+  int finishPlay();
+  int finishPresentation();
   void printSummary(const engine::World& world, int frames) const;
 
   LaunchOptions options_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<engine::PreferenceStore> preferences_;
+  std::unique_ptr<engine::FrameLoop::Run> levels_;  // the --levels run, when asked
+  std::unique_ptr<Play> play_;                      // the game while it plays
+  Presentation presentation_ = Presentation::Headless;
+  bool playing_ = false;  // booted and shown: the frames run
+  int status_ = 1;
   std::unique_ptr<engine::InputScript> script_;
   Autoplayer::Mode autoplayMode_ = Autoplayer::Mode::PlayOn;
   Autoplayer* autoplayer_ = nullptr;  // while a run plays by itself

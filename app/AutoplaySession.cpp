@@ -10,7 +10,7 @@
 
 #include "app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/storage/SqlitePreferenceStore.h"
+#include "engine/storage/DurablePreferenceStore.h"
 #include "game/core/DataManager.h"
 
 namespace Quorvex {
@@ -57,11 +57,13 @@ bool AutoplaySession::prepare(const std::filesystem::path& folder, int level) {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
   std::filesystem::create_directories(folder, error);
-  engine::SqlitePreferenceStore::Opened opened = engine::SqlitePreferenceStore::open(folder);
+  engine::DurablePreferenceStore::Opened opened = engine::DurablePreferenceStore::open(folder);
   if (opened.store == nullptr) {
     err_ << "quorvex: " << opened.error << "\n";
     return false;
   }
+  // A store kept outside the folder (a browser's) starts empty too.
+  opened.store->deleteAll();
   engine::PreferenceStore::setCurrent(opened.store.get());
   {
     const Progress progress = ProgressAt(level);
@@ -77,41 +79,75 @@ bool AutoplaySession::prepare(const std::filesystem::path& folder, int level) {
   return saved;
 }
 
-int AutoplaySession::playLevel(int level) {
-  const std::string name = "Map" + std::to_string(level);
-  LaunchOptions options = options_;
-  options.dataDir = options_.dataDir / "autoplay" / name;
-  options.frames = kFramesPerLevel;
-  options.firstLevel = options.lastLevel = 0;
-  if (!options_.traceFile.empty()) {
-    options.traceFile = options_.traceFile;
-    options.traceFile.replace_filename(options_.traceFile.stem().string() + "-" + name +
-                                       options_.traceFile.extension().string());
+bool AutoplaySession::startLevel() {
+  for (; level_ <= last_; ++level_) {
+    const std::string name = "Map" + std::to_string(level_);
+    LaunchOptions options = options_;
+    options.dataDir = options_.dataDir / "autoplay" / name;
+    options.frames = kFramesPerLevel;
+    options.firstLevel = options.lastLevel = 0;
+    if (!options_.traceFile.empty()) {
+      options.traceFile = options_.traceFile;
+      options.traceFile.replace_filename(options_.traceFile.stem().string() + "-" + name +
+                                         options_.traceFile.extension().string());
+    }
+    if (!prepare(options.dataDir, level_)) {
+      status_ = 1;
+      continue;
+    }
+    game_ = std::make_unique<Application>(options, summary_, err_);
+    game_->playOneLevel();
+    if (game_->begin()) return true;
+    endLevel();
   }
-  if (!prepare(options.dataDir, level)) return 1;
-  std::ostringstream summary;
-  Application game(options, summary, err_);
-  if (game.runOneLevel() != 0) return 1;
+  return false;
+}
+
+void AutoplaySession::endLevel() {
+  const int level = level_++;
+  if (game_->finish() != 0) {
+    status_ = 1;
+    game_.reset();
+    return;
+  }
   Autoplayer::Level played;
   played.level = level;
   played.seconds = static_cast<double>(kFramesPerLevel) * Application::kFrameDelta;
-  if (!game.levelsPlayed().empty()) played = game.levelsPlayed().front();
-  out_ << Line(name, played) << std::endl;
-  return played.result == Autoplayer::Result::Won ? 0 : 1;
+  if (!game_->levelsPlayed().empty()) played = game_->levelsPlayed().front();
+  game_.reset();
+  out_ << Line("Map" + std::to_string(level), played) << std::endl;
+  if (played.result != Autoplayer::Result::Won) status_ = 1;
 }
 
-int AutoplaySession::run() {
-  const std::filesystem::path logFile = options_.dataDir / "autoplay" / "autoplay.log";
+AutoplaySession::~AutoplaySession() = default;
+
+bool AutoplaySession::begin() {
+  logFile_ = options_.dataDir / "autoplay" / "autoplay.log";
   std::error_code error;
-  std::filesystem::create_directories(logFile.parent_path(), error);
-  std::ofstream log(logFile);
-  if (log) engine::Log::setOutput(&log);
-  const int last = std::min(options_.lastLevel, MapCount(options_.contentDir));
-  int status = 0;
-  for (int level = options_.firstLevel; level <= last; ++level) status = std::max(status, playLevel(level));
+  std::filesystem::create_directories(logFile_.parent_path(), error);
+  log_.open(logFile_);
+  if (log_) engine::Log::setOutput(&log_);
+  level_ = options_.firstLevel;
+  last_ = std::min(options_.lastLevel, MapCount(options_.contentDir));
+  return startLevel();
+}
+
+bool AutoplaySession::frame() {
+  if (game_ == nullptr) return false;
+  if (game_->frame()) return true;
+  endLevel();
+  return startLevel();
+}
+
+int AutoplaySession::finish() {
+  if (game_ != nullptr) endLevel();
   engine::Log::setOutput(nullptr);
-  if (log && last >= options_.firstLevel) out_ << "log: " << logFile.string() << "\n";
-  return status;
+  if (log_ && last_ >= options_.firstLevel) out_ << "log: " << logFile_.string() << "\n";
+  return status_;
+}
+
+bool AutoplaySession::paced() const {
+  return game_ != nullptr && game_->paced();
 }
 
 }  // namespace Quorvex

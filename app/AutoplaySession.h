@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <iosfwd>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/Autoplayer.h"
 #include "app/LaunchOptions.h"
+#include "engine/core/FrameLoop.h"
 
 namespace Quorvex {
 
@@ -13,8 +17,11 @@ namespace Quorvex {
 // store holds the progress of a player who has just reached that level (see Progress), and
 // prints one line per level: won or lost, the time it took, the jutsu cast and the coins. The
 // log lines of the run go to autoplay.log in the run's autoplay folder, named on the last line.
-// Levels past the last map of the map list are not played.
-class AutoplaySession {
+// Levels past the last map of the map list are not played. Each level is a run of its own
+// Application, driven frame by frame like any engine::FrameLoop run.
+class Application;
+
+class AutoplaySession final : public engine::FrameLoop::Run {
  public:
   // At most this long is given to one level before it counts as lost.
   static constexpr int kFramesPerLevel = 90 * 60;
@@ -30,9 +37,15 @@ class AutoplaySession {
   static Progress ProgressAt(int level);
 
   AutoplaySession(LaunchOptions options, std::ostream& out, std::ostream& err);
+  ~AutoplaySession() override;
+  AutoplaySession(const AutoplaySession&) = delete;
+  AutoplaySession& operator=(const AutoplaySession&) = delete;
 
+  bool begin() override;
+  bool frame() override;
   // 0 when every level played was won, 1 otherwise (or when the game could not start).
-  int run();
+  int finish() override;
+  bool paced() const override;
 
   // "Map3: won in 23.45 s, 7 jutsu, 240 coins".
   static std::string Line(const std::string& name, const Autoplayer::Level& level);
@@ -41,11 +54,20 @@ class AutoplaySession {
 
  private:
   bool prepare(const std::filesystem::path& folder, int level);
-  int playLevel(int level);
+  // Starts the next level that can start; false when none is left.
+  bool startLevel();
+  void endLevel();
 
   LaunchOptions options_;
   std::ostream& out_;
   std::ostream& err_;
+  std::filesystem::path logFile_;
+  std::ofstream log_;
+  int level_ = 0;  // the level playing or next to play
+  int last_ = 0;
+  int status_ = 0;
+  std::ostringstream summary_;  // the level runs' own lines, not shown
+  std::unique_ptr<Application> game_;
 };
 
 }  // namespace Quorvex

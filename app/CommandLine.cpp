@@ -123,6 +123,11 @@ std::optional<std::string> applyAutoplay(std::string_view /*value*/, LaunchOptio
   return std::nullopt;
 }
 
+std::optional<std::string> applyWatch(std::string_view /*value*/, LaunchOptions& options) {
+  options.watch = true;
+  return std::nullopt;
+}
+
 // A range "A-B" of levels from 1, or one level "A".
 std::optional<std::string> applyLevels(std::string_view value, LaunchOptions& options) {
   const std::size_t dash = value.find('-');
@@ -163,6 +168,9 @@ constexpr std::array kFlags{
     Flag{"--levels", "A-B",
          "with --autoplay: play each level from A to B once from a fresh data folder, one line each",
          applyLevels},
+    Flag{"--watch", "",
+         "show a headless run (--autoplay, --levels, --frames) in a window as it plays, at its pace",
+         applyWatch},
     Flag{"--help", "", "print this help and exit", nullptr},
 };
 

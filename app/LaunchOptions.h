@@ -26,6 +26,9 @@ struct LaunchOptions {
   bool validateContent = false;
   // Play by itself (headless): the autoplayer taps the signs and the menus' buttons.
   bool autoplay = false;
+  // Show a headless run (--autoplay, --levels, --frames) in a window at the window's pace, with
+  // sound, while it still ends after its frames or levels.
+  bool watch = false;
   // With autoplay, play each of these levels once from a fresh data folder; 0: play on from the
   // stored progress for --frames frames.
   int firstLevel = 0;
