@@ -1,15 +1,12 @@
 #include "engine/assets/AssetLoader.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <map>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/AssetLoad.h"
+#include "engine/assets/AssetParseQueue.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Trace.h"
@@ -19,13 +16,7 @@ namespace engine {
 
 namespace {
 
-// A file for a worker to read and parse. `document` is written by the worker, then `done` is set;
-// both under the loader's mutex.
-struct Work {
-  std::filesystem::path file;
-  std::shared_ptr<const TemplateLoader::Document> document;
-  bool done = false;
-};
+using Work = AssetParseQueue::Work;
 
 // A reference must name a file inside the content folder: no absolute paths, no "..".
 bool staysInContent(const std::string& path) {
@@ -47,56 +38,8 @@ struct AssetLoader::Impl {
     std::int64_t dueFrame;
   };
 
-  Impl(World& w, Options o, const ComponentFactory& factory) : world(w), options(o), builder(factory) {}
-
-  void startWorkers() {
-    const int count = std::clamp(options.threads, 1, 2);
-    for (int i = 0; i < count; ++i) workers.emplace_back([this] { work(); });
-  }
-
-  void stopWorkers() {
-    {
-      const std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    for (std::thread& t : workers) t.join();
-  }
-
-  // Worker loop: read and parse queued files until the loader goes.
-  void work() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (stopping) return;
-      const std::shared_ptr<Work> next = queue.front();
-      queue.pop_front();
-      lock.unlock();
-      auto document = TemplateLoader::parseFile(next->file);
-      lock.lock();
-      next->document = std::move(document);
-      next->done = true;
-      parsed.notify_all();
-    }
-  }
-
-  void enqueue(std::shared_ptr<Work> w) {
-    {
-      const std::lock_guard lock(mutex);
-      queue.push_back(std::move(w));
-    }
-    wake.notify_one();
-  }
-
-  bool isParsed(const Work& w) {
-    const std::lock_guard lock(mutex);
-    return w.done;
-  }
-
-  void waitParsed(const Work& w) {
-    std::unique_lock lock(mutex);
-    parsed.wait(lock, [&w] { return w.done; });
-  }
+  Impl(World& w, Options o, const ComponentFactory& factory)
+      : world(w), options(o), builder(factory), parser(o.threads) {}
 
   // Builds the template of a parsed file on the main thread.
   void finish(const std::string& path) {
@@ -115,7 +58,7 @@ struct AssetLoader::Impl {
   void finishParsed() {
     std::vector<std::string> ready;
     for (const auto& [path, flight] : inFlight) {
-      if (isParsed(*flight.work)) ready.push_back(path);
+      if (parser.isParsed(*flight.work)) ready.push_back(path);
     }
     for (const std::string& path : ready) finish(path);
   }
@@ -126,7 +69,7 @@ struct AssetLoader::Impl {
     std::vector<Pending> later;
     for (Pending& p : pending) {
       if (p.dueFrame <= frame && p.load->status == AssetStatus::Loading && options.completeAfterFrames > 0) {
-        waitParsed(*inFlight.at(p.load->reference.path).work);
+        parser.waitParsed(*inFlight.at(p.load->reference.path).work);
         finish(p.load->reference.path);
       }
       const bool ready = p.dueFrame <= frame && p.load->status != AssetStatus::Loading;
@@ -143,17 +86,11 @@ struct AssetLoader::Impl {
   std::map<std::string, InFlight> inFlight;
   std::vector<Pending> pending;
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::condition_variable parsed;
-  std::deque<std::shared_ptr<Work>> queue;
-  bool stopping = false;
-  std::vector<std::thread> workers;
+  AssetParseQueue parser;
 };
 
 AssetLoader::AssetLoader(World& world, Options options, const ComponentFactory& factory)
     : impl_(std::make_unique<Impl>(world, options, factory)) {
-  impl_->startWorkers();
   world.addSystem(FramePhase::Input, *this);
 }
 
@@ -161,7 +98,6 @@ AssetLoader::AssetLoader(World& world) : AssetLoader(world, Options{}) {}
 
 AssetLoader::~AssetLoader() {
   impl_->world.removeSystem(*this);
-  impl_->stopWorkers();
 }
 
 AssetHandle AssetLoader::loadAsync(const AssetReference& reference, Completion onComplete) {
@@ -176,7 +112,7 @@ AssetHandle AssetLoader::loadAsync(const AssetReference& reference, Completion o
       auto work = std::make_shared<Work>();
       work->file = ContentRoot::resolve(path);
       impl_->inFlight[path] = Impl::InFlight{load, work};
-      impl_->enqueue(std::move(work));
+      impl_->parser.enqueue(std::move(work));
     } else {
       impl_->assets.erase(path);
       load->status = AssetStatus::Failed;

@@ -1,8 +1,5 @@
 #include "engine/core/Reachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 namespace engine {
 
 namespace {
@@ -16,7 +13,7 @@ bool Reachability::isReachable() {
     case Mode::Offline:
       return false;
     case Mode::Detect:
-      return probeInterfaces();
+      return probeSystem();
   }
   return false;
 }
@@ -27,19 +24,6 @@ void Reachability::force(Mode mode) {
 
 Reachability::Mode Reachability::mode() {
   return currentMode;
-}
-
-bool Reachability::probeInterfaces() {
-  ifaddrs* interfaces = nullptr;
-  if (getifaddrs(&interfaces) != 0) return false;
-  constexpr unsigned kWanted = IFF_UP | IFF_RUNNING;
-  bool reachable = false;
-  for (const ifaddrs* i = interfaces; i != nullptr && !reachable; i = i->ifa_next) {
-    const unsigned flags = i->ifa_flags;
-    reachable = (flags & kWanted) == kWanted && (flags & IFF_LOOPBACK) == 0;
-  }
-  freeifaddrs(interfaces);
-  return reachable;
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-// Whether the device can reach a network. By default it asks the system: reachable when any
-// network interface other than loopback is up and running. The answer can be forced either way
+// Whether the device can reach a network. By default it asks the system: on the desktop,
+// reachable when any network interface other than loopback is up and running; in a browser,
+// what the browser says (navigator.onLine). The answer can be forced either way
 // (command-line flags, tests).
 class Reachability {
  public:
@@ -16,7 +17,7 @@ class Reachability {
   static Mode mode();
 
  private:
-  static bool probeInterfaces();
+  static bool probeSystem();  // ReachabilityProbe.cpp, one per platform
 };
 
 }  // namespace engine

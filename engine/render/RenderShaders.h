@@ -2,9 +2,11 @@
 
 namespace engine::shaders {
 
-// GLSL 3.30 sources of the renderer's programs.
+// Sources of the renderer's programs, without their first line: ShaderProgram starts each with
+// the version (and precision) line of the context's shading language, GLSL 3.30 core or GLSL ES
+// 3.00, which take the same bodies.
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aMorph;
@@ -71,7 +73,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyVertex = R"(#version 330 core
+inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -80,7 +82,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyTop;
@@ -96,7 +98,7 @@ void main() {
 )";
 
 // Particles and lines: a colour per vertex; particles fade to a soft round edge by their uv.
-inline constexpr const char* kSpriteVertex = R"(#version 330 core
+inline constexpr const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aUv;
@@ -125,7 +127,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kOverlayVertex = R"(#version 330 core
+inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPixel;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -142,7 +144,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kOverlayFragment = R"(#version 330 core
+inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vClip;

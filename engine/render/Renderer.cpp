@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include QUORVEX_GL_HEADER
 
 #include <algorithm>
 #include <array>
@@ -171,9 +171,8 @@ Renderer::Impl::~Impl() {
 
 bool Renderer::Impl::prepare() {
   if (ready || failed) return ready;
-  const std::string header = "#version 330 core\n";
-  const std::string meshFragment = header + shaders::kFogFunction + shaders::kMeshFragment;
-  const std::string spriteFragment = header + shaders::kFogFunction + shaders::kSpriteFragment;
+  const std::string meshFragment = std::string(shaders::kFogFunction) + shaders::kMeshFragment;
+  const std::string spriteFragment = std::string(shaders::kFogFunction) + shaders::kSpriteFragment;
   std::string error;
   if (!meshProgram.build(shaders::kMeshVertex, meshFragment.c_str(), error) ||
       !skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||

@@ -1,6 +1,6 @@
 #include "engine/render/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include QUORVEX_GL_HEADER
 #include <stb_image.h>
 #include <stb_image_write.h>
 

@@ -1,16 +1,21 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include QUORVEX_GL_HEADER
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
+constexpr const char* kDesktopPrefix = "#version 330 core\n";
+constexpr const char* kEsPrefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {ShaderProgram::languagePrefix(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -23,6 +28,12 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+const char* ShaderProgram::languagePrefix() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const std::string_view text = version != nullptr ? version : "";
+  return text.starts_with("OpenGL ES") ? kEsPrefix : kDesktopPrefix;
+}
 
 ShaderProgram::~ShaderProgram() {
   if (program_ != 0) glDeleteProgram(program_);

@@ -1,11 +1,16 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include QUORVEX_GL_HEADER
 
 #include "engine/input/Input.h"
 
 namespace engine {
+
+namespace {
+// OpenGL ES 3.0 where the build targets it (WebGL 2 in a browser), else OpenGL 3.3 core.
+constexpr bool kOpenGlEs = QUORVEX_GL_ES != 0;
+}  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -28,8 +33,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, glm::ivec2 size, 
   }
   auto impl = std::make_unique<Impl>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kOpenGlEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      kOpenGlEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   impl->window =

@@ -1,0 +1,13 @@
+#include "engine/core/Reachability.h"
+
+#include <emscripten.h>
+
+EM_JS(int, quorvex_navigator_online, (), { return navigator.onLine ? 1 : 0; });
+
+namespace engine {
+
+bool Reachability::probeSystem() {
+  return quorvex_navigator_online() != 0;
+}
+
+}  // namespace engine

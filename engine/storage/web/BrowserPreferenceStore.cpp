@@ -1,0 +1,134 @@
+#include "engine/storage/web/BrowserPreferenceStore.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+// The JavaScript half is BrowserPreferenceStore.js, run before the program (a --pre-js).
+// Strings come back in memory from malloc, for the caller to free.
+EM_JS(char*, quorvex_prefs_refusal, (), {
+  const reason = QuorvexPreferences.refused;
+  return reason ? QuorvexPreferences.newString(reason) : 0;
+});
+EM_JS(char*, quorvex_prefs_records, (const char* folder), {
+  return QuorvexPreferences.newString(JSON.stringify(QuorvexPreferences.recordsOf(UTF8ToString(folder))));
+});
+EM_JS(void, quorvex_prefs_put_number, (const char* folder, const char* key, const char* type, double value), {
+  QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), UTF8ToString(type), value);
+});
+EM_JS(void, quorvex_prefs_put_string, (const char* folder, const char* key, const char* value), {
+  QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), "string", UTF8ToString(value));
+});
+EM_JS(void, quorvex_prefs_delete, (const char* folder, const char* key), {
+  QuorvexPreferences.remove(UTF8ToString(folder), UTF8ToString(key));
+});
+EM_JS(void, quorvex_prefs_clear, (const char* folder), {
+  QuorvexPreferences.clear(UTF8ToString(folder));
+});
+EM_JS(char*, quorvex_prefs_failure, (), {
+  const reason = QuorvexPreferences.failed;
+  return reason ? QuorvexPreferences.newString(reason) : 0;
+});
+
+namespace engine {
+
+namespace {
+
+// A string the JavaScript half made, or empty for none.
+std::string taken(char* text) {
+  const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  return text != nullptr ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+BrowserPreferenceStore::BrowserPreferenceStore(std::string folder) : folder_(std::move(folder)) {
+  const nlohmann::json records = nlohmann::json::parse(taken(quorvex_prefs_records(folder_.c_str())), nullptr, false);
+  if (!records.is_array()) return;
+  for (const nlohmann::json& record : records) {
+    if (!record.is_array() || record.size() != 3 || !record[0].is_string() || !record[1].is_string()) continue;
+    const std::string key = record[0].get<std::string>();
+    const std::string type = record[1].get<std::string>();
+    const nlohmann::json& value = record[2];
+    if (type == "int" && value.is_number_integer()) {
+      memory_.setInt(key, value.get<std::int32_t>());
+    } else if (type == "float" && value.is_number()) {
+      memory_.setFloat(key, value.get<float>());
+    } else if (type == "string" && value.is_string()) {
+      memory_.setString(key, value.get<std::string>());
+    }
+  }
+}
+
+std::string BrowserPreferenceStore::refusal() {
+  return taken(quorvex_prefs_refusal());
+}
+
+bool BrowserPreferenceStore::hasKey(std::string_view key) const {
+  return memory_.hasKey(key);
+}
+
+std::optional<std::int32_t> BrowserPreferenceStore::findInt(std::string_view key) const {
+  return memory_.findInt(key);
+}
+
+std::optional<float> BrowserPreferenceStore::findFloat(std::string_view key) const {
+  return memory_.findFloat(key);
+}
+
+std::optional<std::string> BrowserPreferenceStore::findString(std::string_view key) const {
+  return memory_.findString(key);
+}
+
+bool BrowserPreferenceStore::setInt(std::string_view key, std::int32_t value) {
+  memory_.setInt(key, value);
+  quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "int", value);
+  return handedOver(key);
+}
+
+bool BrowserPreferenceStore::setFloat(std::string_view key, float value) {
+  memory_.setFloat(key, value);
+  quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "float", value);
+  return handedOver(key);
+}
+
+bool BrowserPreferenceStore::setString(std::string_view key, std::string_view value) {
+  memory_.setString(key, value);
+  quorvex_prefs_put_string(folder_.c_str(), std::string(key).c_str(), std::string(value).c_str());
+  return handedOver(key);
+}
+
+bool BrowserPreferenceStore::deleteKey(std::string_view key) {
+  memory_.deleteKey(key);
+  quorvex_prefs_delete(folder_.c_str(), std::string(key).c_str());
+  return handedOver(key);
+}
+
+bool BrowserPreferenceStore::deleteAll() {
+  memory_.deleteAll();
+  quorvex_prefs_clear(folder_.c_str());
+  return handedOver("");
+}
+
+bool BrowserPreferenceStore::save() {
+  return handedOver("");
+}
+
+bool BrowserPreferenceStore::handedOver(std::string_view key) {
+  const std::string failure = taken(quorvex_prefs_failure());
+  if (failure.empty()) return true;
+  Trace::event("prefs_write_failed").str("key", key).str("error", failure);
+  if (!failureReported_) {
+    failureReported_ = true;
+    Log::error("preferences: the browser stopped keeping the saved progress (" + failure +
+               "); progress from here on lasts until the page is closed");
+  }
+  return false;
+}
+
+}  // namespace engine

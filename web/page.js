@@ -1,0 +1,101 @@
+// The page around the game: the program's arguments from the address's query, its output to the
+// console, the loading bar, sound started by the first touch, the browser's back gesture as the
+// game's Escape, and the exit status in the title.
+"use strict";
+
+(function () {
+  // ?autoplay&levels=1-3&seed=3 -> --autoplay --levels=1-3 --seed=3. A run that ends by itself
+  // (--autoplay, --levels, --frames) still shows on the canvas: --watch.
+  function argumentsFromQuery() {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      if (!name) continue;
+      args.push(value === "" ? "--" + name : "--" + name + "=" + value);
+    }
+    args.push("--watch");
+    return args;
+  }
+
+  // Browsers start sound only after a gesture: every audio context made is resumed by the first
+  // touch, click or key, suspended while the page is hidden and resumed when it shows again.
+  const audioContexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  let gestured = false;
+  if (NativeAudioContext) {
+    const Tracked = class extends NativeAudioContext {
+      constructor(...args) {
+        super(...args);
+        audioContexts.push(this);
+        if (gestured && !document.hidden) this.resume();
+      }
+    };
+    window.AudioContext = Tracked;
+    window.webkitAudioContext = Tracked;
+  }
+  function resumeSound() {
+    for (const context of audioContexts) if (context.state === "suspended") context.resume();
+  }
+  function firstGesture() {
+    gestured = true;
+    resumeSound();
+  }
+  for (const type of ["pointerdown", "touchend", "mousedown", "keydown"]) {
+    window.addEventListener(type, firstGesture, {capture: true, passive: true});
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      for (const context of audioContexts) if (context.state === "running") context.suspend();
+    } else if (gestured) {
+      resumeSound();
+    }
+  });
+
+  // Nothing of the page zooms, scrolls or opens a menu under a finger.
+  for (const type of ["gesturestart", "gesturechange", "dblclick", "contextmenu"]) {
+    document.addEventListener(type, (event) => event.preventDefault(), {passive: false});
+  }
+  document.addEventListener("touchmove", (event) => event.preventDefault(), {passive: false});
+
+  // The browser's back gesture goes back one screen in the game, as Escape does, and never
+  // leaves the page: a history entry of its own is always on top.
+  function sendKey(type) {
+    window.dispatchEvent(new KeyboardEvent(type, {key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true}));
+  }
+  history.pushState({quorvex: true}, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({quorvex: true}, "");
+    sendKey("keydown");
+    sendKey("keyup");
+  });
+
+  const loading = document.getElementById("loading");
+  const progress = document.getElementById("progress");
+  const status = document.getElementById("status");
+
+  window.Module = {
+    arguments: argumentsFromQuery(),
+    canvas: document.getElementById("canvas"),
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    // The packed content's download: "Downloading data... (loaded/total)".
+    setStatus: (text) => {
+      const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (parts) {
+        progress.style.width = Math.min(100, (100 * Number(parts[1])) / Math.max(1, Number(parts[2]))) + "%";
+        status.textContent = "Loading…";
+      } else if (text) {
+        status.textContent = text.replace(/\.\.\.$/, "…");
+      }
+    },
+    postRun: [() => loading.classList.add("hidden")],
+    onExit: (code) => {
+      document.title = "quorvex: exit " + code;
+    },
+    onAbort: (what) => {
+      console.error("quorvex: stopped: " + what);
+      document.title = "quorvex: exit abort";
+      status.textContent = "The game stopped. Reload the page to play again.";
+      loading.classList.remove("hidden");
+    },
+  };
+})();
