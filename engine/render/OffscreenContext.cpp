@@ -14,6 +14,7 @@ struct OffscreenContext::Impl {
   GLuint colour = 0;
   GLuint depth = 0;
   glm::ivec2 size{1, 1};
+  Api api = Api::OpenGl33Core;
 
   bool open(std::string& error);
   bool makeFramebuffer(std::string& error);
@@ -32,26 +33,29 @@ bool OffscreenContext::Impl::open(std::string& error) {
     error = "cannot initialise the surfaceless EGL display";
     return false;
   }
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_NONE};
+  const bool es = api == Api::OpenGlEs30;
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                     es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
-  if (eglBindAPI(EGL_OPENGL_API) == EGL_FALSE ||
+  if (eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API) == EGL_FALSE ||
       eglChooseConfig(display, configAttributes, &config, 1, &configs) == EGL_FALSE || configs < 1) {
-    error = "EGL offers no OpenGL configuration";
+    error = es ? "EGL offers no OpenGL ES 3 configuration" : "EGL offers no OpenGL configuration";
     return false;
   }
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
-                                      3,
-                                      EGL_CONTEXT_MINOR_VERSION,
-                                      3,
-                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                      EGL_NONE};
-  context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+  const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_MINOR_VERSION,
+                                   3,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                   EGL_NONE};
+  const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : coreAttributes);
   if (context == EGL_NO_CONTEXT ||
       eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_FALSE) {
-    error = "cannot make an OpenGL 3.3 core context with EGL";
+    error = es ? "cannot make an OpenGL ES 3.0 context with EGL"
+               : "cannot make an OpenGL 3.3 core context with EGL";
     return false;
   }
   return makeFramebuffer(error);
@@ -87,9 +91,10 @@ OffscreenContext::Impl::~Impl() {
   eglDestroyContext(display, context);
 }
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(glm::ivec2 size, std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::create(glm::ivec2 size, std::string& error, Api api) {
   auto impl = std::make_unique<Impl>();
   impl->size = glm::max(size, glm::ivec2(1));
+  impl->api = api;
   if (!impl->open(error)) return nullptr;
   return std::unique_ptr<OffscreenContext>(new OffscreenContext(std::move(impl)));
 }

@@ -5,7 +5,8 @@ namespace engine {
 // A browser page draws only into its canvas, through the window.
 struct OffscreenContext::Impl {};
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(glm::ivec2 /*size*/, std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::create(glm::ivec2 /*size*/, std::string& error,
+                                                           Api /*api*/) {
   error = "a browser page has no offscreen OpenGL context; it draws into its canvas";
   return nullptr;
 }

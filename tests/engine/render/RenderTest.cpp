@@ -30,12 +30,14 @@ constexpr glm::vec3 kHorizon{1.0f, 0.6f, 0.2f};
 constexpr int kHandsLayer = 13;
 
 // A world drawn into an offscreen picture of kSize, with a level camera at the origin looking
-// down +z, a light shining straight ahead and no fog.
-class RenderTest : public ::testing::Test {
+// down +z, a light shining straight ahead and no fog. Every case draws on OpenGL 3.3 core, the
+// desktop's, and on OpenGL ES 3.0, what a browser's WebGL 2 offers: the same shader sources
+// must compile and draw the same picture on both.
+class RenderTest : public ::testing::TestWithParam<engine::OffscreenContext::Api> {
  protected:
   void SetUp() override {
     std::string error;
-    context_ = engine::OffscreenContext::create(kSize, error);
+    context_ = engine::OffscreenContext::create(kSize, error, GetParam());
     if (context_ == nullptr) GTEST_SKIP() << "no OpenGL context: " << error;
     engine::Screen::setSize(kSize.x, kSize.y);
     renderer_ = std::make_unique<engine::Renderer>();
@@ -102,7 +104,7 @@ class RenderTest : public ::testing::Test {
   engine::RenderSettings* settings_ = nullptr;
 };
 
-TEST_F(RenderTest, SkyIsItsGradientAndABoxFacingTheLightIsLit) {
+TEST_P(RenderTest, SkyIsItsGradientAndABoxFacingTheLightIsLit) {
   addBox("Box", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.8f, 0.2f, 0.2f, 1.0f});
   const auto picture = draw();
   // The top edge of a level 90 degree view looks 45 degrees up: the top colour.
@@ -114,7 +116,7 @@ TEST_F(RenderTest, SkyIsItsGradientAndABoxFacingTheLightIsLit) {
   EXPECT_EQ(renderer_->stats().meshDraws, 1);
 }
 
-TEST_F(RenderTest, BoxIsDrawnWhereTheCameraProjectsIt) {
+TEST_P(RenderTest, BoxIsDrawnWhereTheCameraProjectsIt) {
   // Off to the right and up: its centre must land where worldToScreenPoint says.
   const glm::vec3 at{1.5f, 2.0f, 8.0f};
   addBox("Box", at, glm::vec3(0.6f), {0.0f, 1.0f, 0.0f, 1.0f});
@@ -129,7 +131,7 @@ TEST_F(RenderTest, BoxIsDrawnWhereTheCameraProjectsIt) {
   EXPECT_GT(pixel(*picture, kSize.x - 1 - x, y).r, 0.5f);
 }
 
-TEST_F(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
+TEST_P(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
   settings_->fog = true;
   settings_->fogColour = {0.3f, 0.9f, 0.3f};
   settings_->fogStart = 10.0f;
@@ -144,7 +146,7 @@ TEST_F(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
   expectColour(*picture, static_cast<int>(far.x), static_cast<int>(far.y), settings_->fogColour);
 }
 
-TEST_F(RenderTest, TranslucentBoxBlendsOverTheSky) {
+TEST_P(RenderTest, TranslucentBoxBlendsOverTheSky) {
   auto& box = addBox("Glass", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.0f, 0.0f, 0.0f, 0.5f});
   box.unlit = true;
   const auto picture = draw();
@@ -157,7 +159,7 @@ TEST_F(RenderTest, TranslucentBoxBlendsOverTheSky) {
 
 // A camera's near fade leaves out what is too close to the eye and lets it in by distance: opaque
 // surfaces by a dither of the pixels, translucent ones by their alpha; without one nothing fades.
-TEST_F(RenderTest, NearFadeHidesWhatIsCloseToTheEyeAndLetsItInWithDistance) {
+TEST_P(RenderTest, NearFadeHidesWhatIsCloseToTheEyeAndLetsItInWithDistance) {
   struct Case {
     const char* what;
     glm::vec2 nearFade;
@@ -189,7 +191,7 @@ TEST_F(RenderTest, NearFadeHidesWhatIsCloseToTheEyeAndLetsItInWithDistance) {
   expectColour(*picture, kSize.x / 2, kSize.y / 2, kHorizon * 0.75f);
 }
 
-TEST_F(RenderTest, CamerasDrawInDepthOrderAndDepthOnlyKeepsThePicture) {
+TEST_P(RenderTest, CamerasDrawInDepthOrderAndDepthOnlyKeepsThePicture) {
   // The hands camera sees only its layer and draws after (or before) the main one.
   camera_->cullingMask = ~engine::Layers::bit(kHandsLayer);
   Camera& hands = addCamera("Hands", 1, Camera::Clear::DepthOnly);
@@ -213,7 +215,7 @@ TEST_F(RenderTest, CamerasDrawInDepthOrderAndDepthOnlyKeepsThePicture) {
   expectColour(*picture, centre.x, centre.y, {1.0f, 0.0f, 0.0f});
 }
 
-TEST_F(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
+TEST_P(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
   engine::Bitmap checker(2, 1);
   const std::array<std::uint8_t, 8> texels{255, 255, 255, 255, 0, 0, 255, 255};
   std::copy(texels.begin(), texels.end(), checker.pixels());
@@ -243,3 +245,11 @@ TEST_F(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Dialects, RenderTest,
+                         ::testing::Values(engine::OffscreenContext::Api::OpenGl33Core,
+                                           engine::OffscreenContext::Api::OpenGlEs30),
+                         [](const ::testing::TestParamInfo<engine::OffscreenContext::Api>& info) {
+                           return info.param == engine::OffscreenContext::Api::OpenGlEs30 ? "OpenGlEs30"
+                                                                                          : "OpenGl33Core";
+                         });
