@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 #include "UiFixture.h"
@@ -30,7 +31,11 @@ std::vector<std::string> linesOf(std::string_view text, float width) {
   return out;
 }
 
-TEST(FontTest, DejaVuSansIsThereInBothWeights) {
+// The faces are content of the game, as a browser page or another system has no font path.
+TEST(FontTest, DejaVuSansIsThereInBothWeightsInTheContentFolder) {
+  const std::filesystem::path content = std::filesystem::path(QUORVEX_SOURCE_DIR) / "content";
+  EXPECT_EQ(std::filesystem::path(Font::regular().file()), content / Font::kRegularFile);
+  EXPECT_EQ(std::filesystem::path(Font::bold().file()), content / Font::kBoldFile);
   ASSERT_TRUE(Font::regular().loaded()) << Font::regular().file();
   ASSERT_TRUE(Font::bold().loaded()) << Font::bold().file();
   EXPECT_NEAR(Font::regular().ascent(kSize) + Font::regular().descent(kSize), kSize, 1e-3f);
