@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds build/debug with the address and undefined-behaviour sanitisers and runs every test.
-# Extra arguments go to ctest, e.g. ./test.sh -R Tween
+# Extra arguments go to ctest, e.g. ./test.sh -R Tween. It builds the web version too (see below).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,6 +13,12 @@ build=build/debug
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
+
+# The web version is built too (build/web, for the browser tests), so a change that breaks it
+# fails here; QUORVEX_WEB=0 leaves it out of a quick loop.
+if [[ "${QUORVEX_WEB:-1}" != 0 ]]; then
+  QUORVEX_WEB_JOBS="$jobs" tools/web/build.sh
+fi
 
 # The leak checker skips the dynamic TLS of libraries loaded at run time (the GL driver's): its
 # tracer reads a stale slot of theirs and crashes after the tests have passed.

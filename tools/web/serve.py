@@ -24,9 +24,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     folder, host, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
     handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer((host, port), handler) as server:
-        print(f"quorvex: serving {folder} at http://{host}:{port}/", flush=True)
-        server.serve_forever()
+    try:
+        server = http.server.ThreadingHTTPServer((host, port), handler)
+    except OSError as error:
+        sys.exit(f"quorvex: cannot serve at {host}:{port}: {error.strerror}")
+    with server:
+        print(f"quorvex: serving {folder} at http://{host}:{port}/ (Ctrl-C stops)", flush=True)
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
 
 
 if __name__ == "__main__":
