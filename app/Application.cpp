@@ -9,6 +9,7 @@
 
 #include "app/AutoplaySession.h"
 #include "app/ContentValidator.h"
+#include "app/UiTree.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
@@ -152,7 +153,8 @@ int Application::validateContent() {
 // The game's world and its systems, in the order they are made (and unmade, backwards), with
 // what shows its frames.
 struct Application::Play {
-  Play(const LaunchOptions& options, Autoplayer::Mode autoplayMode, std::unique_ptr<engine::InputScript> script);
+  Play(const LaunchOptions& options, Autoplayer::Mode autoplayMode,
+       std::unique_ptr<engine::InputScript> script);
   ~Play();
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;
@@ -261,6 +263,7 @@ bool Application::beginPlay() {
   AResourcesManager::SetContentErrorOutput(
       [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
   playing_ = present();
+  if (playing_) UiTree::SetShown(&play_->world);
   out_.flush();
   err_.flush();
   return playing_;
@@ -311,7 +314,8 @@ bool Application::playFrame() {
     const glm::ivec2 drawable = play.window->drawableSize();
     engine::Screen::setSize(drawable.x, drawable.y);
   }
-  if (options_.headless && (play.frames >= options_.frames || (autoplayer_ != nullptr && autoplayer_->finished())))
+  if (options_.headless &&
+      (play.frames >= options_.frames || (autoplayer_ != nullptr && autoplayer_->finished())))
     return false;
   play.world.step(kFrameDelta);
   if (play.window != nullptr) play.window->present();
@@ -320,6 +324,7 @@ bool Application::playFrame() {
 }
 
 int Application::finishPlay() {
+  UiTree::SetShown(nullptr);
   const int status = playing_ ? finishPresentation() : 1;
   AResourcesManager::SetContentErrorOutput(nullptr);
   if (autoplayer_ != nullptr) levelsPlayed_ = autoplayer_->levels();

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   if (auto exitCode = Quorvex::CommandLine{}.parse(argc, argv, options, std::cout, std::cerr))
     return *exitCode;
   // In a browser the frames go on after main() returns; the loop keeps the application.
-  return engine::FrameLoop::run(std::make_unique<Quorvex::Application>(std::move(options), std::cout, std::cerr));
+  return engine::FrameLoop::run(
+      std::make_unique<Quorvex::Application>(std::move(options), std::cout, std::cerr));
 }

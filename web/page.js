@@ -5,14 +5,26 @@
 
 (function () {
   // ?autoplay&levels=1-3&seed=3 -> --autoplay --levels=1-3 --seed=3. A run that ends by itself
-  // (--autoplay, --levels, --frames) still shows on the canvas: --watch.
+  // (autoplay, levels, frames) shows on the canvas as it plays (--watch) unless it is asked to be
+  // headless; `trace` writes the trace to the console; `script=ADDRESS` plays the input script
+  // fetched from that address.
+  const files = {};
   function argumentsFromQuery() {
+    const query = new URLSearchParams(location.search);
     const args = [];
-    for (const [name, value] of new URLSearchParams(location.search)) {
+    for (const [name, value] of query) {
       if (!name) continue;
-      args.push(value === "" ? "--" + name : "--" + name + "=" + value);
+      if (name === "trace" && value === "") {
+        args.push("--trace=/dev/trace");
+      } else if (name === "script" && value !== "") {
+        files["/input/script.txt"] = new URL(value, location.href).href;
+        args.push("--script=/input/script.txt");
+      } else {
+        args.push(value === "" ? "--" + name : "--" + name + "=" + value);
+      }
     }
-    args.push("--watch");
+    const endsByItself = ["autoplay", "levels", "frames"].some((name) => query.has(name));
+    if (endsByItself && !query.has("headless")) args.push("--headless", "--watch");
     return args;
   }
 
@@ -68,12 +80,23 @@
     sendKey("keyup");
   });
 
+  // For tests and tools: the UI of the screen in CSS pixels of the page.
+  window.quorvex = {
+    uiTree() {
+      if (typeof Module.quorvexUiTree !== "function" || !Module.calledRun) return [];
+      const canvas = Module.canvas;
+      const ratio = canvas.width / Math.max(1, canvas.getBoundingClientRect().width);
+      return Module.quorvexUiTree().map((e) => ({...e, x: e.x / ratio, y: e.y / ratio, w: e.w / ratio, h: e.h / ratio}));
+    },
+  };
+
   const loading = document.getElementById("loading");
   const progress = document.getElementById("progress");
   const status = document.getElementById("status");
 
   window.Module = {
     arguments: argumentsFromQuery(),
+    quorvexFiles: files,
     canvas: document.getElementById("canvas"),
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

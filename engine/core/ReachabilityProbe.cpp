@@ -1,7 +1,7 @@
-#include "engine/core/Reachability.h"
-
 #include <ifaddrs.h>
 #include <net/if.h>
+
+#include "engine/core/Reachability.h"
 
 namespace engine {
 

@@ -44,8 +44,8 @@ void SkillBehaviour::LaunchForward(const glm::vec3& direction) {
 
 void SkillBehaviour::onTriggerEnter(engine::Collider& other) {
   if (!_canExplode) return;
-  const bool tagged = std::any_of(
-      triggerTags.begin(), triggerTags.end(), [&](const std::string& tag) { return other.gameObject().compareTag(tag); });
+  const bool tagged = std::any_of(triggerTags.begin(), triggerTags.end(),
+                                  [&](const std::string& tag) { return other.gameObject().compareTag(tag); });
   if (!tagged && !SkillTargets::IsDestructible(other.gameObject())) return;
   Trigger();
 }

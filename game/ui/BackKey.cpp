@@ -1,6 +1,5 @@
 #include "game/ui/BackKey.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
-#include "engine/core/Reachability.h"
-
 #include <emscripten.h>
+
+#include "engine/core/Reachability.h"
 
 EM_JS(int, quorvex_navigator_online, (), { return navigator.onLine ? 1 : 0; });
 

@@ -18,18 +18,13 @@ EM_JS(char*, quorvex_prefs_refusal, (), {
 EM_JS(char*, quorvex_prefs_records, (const char* folder), {
   return QuorvexPreferences.newString(JSON.stringify(QuorvexPreferences.recordsOf(UTF8ToString(folder))));
 });
-EM_JS(void, quorvex_prefs_put_number, (const char* folder, const char* key, const char* type, double value), {
-  QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), UTF8ToString(type), value);
-});
-EM_JS(void, quorvex_prefs_put_string, (const char* folder, const char* key, const char* value), {
-  QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), "string", UTF8ToString(value));
-});
-EM_JS(void, quorvex_prefs_delete, (const char* folder, const char* key), {
-  QuorvexPreferences.remove(UTF8ToString(folder), UTF8ToString(key));
-});
-EM_JS(void, quorvex_prefs_clear, (const char* folder), {
-  QuorvexPreferences.clear(UTF8ToString(folder));
-});
+EM_JS(void, quorvex_prefs_put_number, (const char* folder, const char* key, const char* type, double value),
+      { QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), UTF8ToString(type), value); });
+EM_JS(void, quorvex_prefs_put_string, (const char* folder, const char* key, const char* value),
+      { QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), "string", UTF8ToString(value)); });
+EM_JS(void, quorvex_prefs_delete, (const char* folder, const char* key),
+      { QuorvexPreferences.remove(UTF8ToString(folder), UTF8ToString(key)); });
+EM_JS(void, quorvex_prefs_clear, (const char* folder), { QuorvexPreferences.clear(UTF8ToString(folder)); });
 EM_JS(char*, quorvex_prefs_failure, (), {
   const reason = QuorvexPreferences.failed;
   return reason ? QuorvexPreferences.newString(reason) : 0;
@@ -48,10 +43,13 @@ std::string taken(char* text) {
 }  // namespace
 
 BrowserPreferenceStore::BrowserPreferenceStore(std::string folder) : folder_(std::move(folder)) {
-  const nlohmann::json records = nlohmann::json::parse(taken(quorvex_prefs_records(folder_.c_str())), nullptr, false);
+  Trace::event("prefs_open").str("path", folder_).str("journal", "indexeddb");
+  const nlohmann::json records =
+      nlohmann::json::parse(taken(quorvex_prefs_records(folder_.c_str())), nullptr, false);
   if (!records.is_array()) return;
   for (const nlohmann::json& record : records) {
-    if (!record.is_array() || record.size() != 3 || !record[0].is_string() || !record[1].is_string()) continue;
+    if (!record.is_array() || record.size() != 3 || !record[0].is_string() || !record[1].is_string())
+      continue;
     const std::string key = record[0].get<std::string>();
     const std::string type = record[1].get<std::string>();
     const nlohmann::json& value = record[2];
