@@ -121,4 +121,33 @@
       loading.classList.remove("hidden");
     },
   };
+
+  // The offline copy (sw.js). A newer build it has installed takes over now, before anything of
+  // the game loads; then the game's script loads, from the copy when there is one.
+  function loadGame() {
+    const script = document.createElement("script");
+    script.src = "quorvex.js";
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  function switchToWaitingBuild(registration) {
+    return new Promise((resolve) => {
+      navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true});
+      registration.waiting.postMessage("activate");
+    }).then(() => location.reload());
+  }
+  if (!("serviceWorker" in navigator)) {
+    loadGame();
+  } else {
+    navigator.serviceWorker
+      .register("sw.js")
+      .then((registration) => {
+        if (registration.waiting && navigator.serviceWorker.controller) return switchToWaitingBuild(registration);
+        loadGame();
+      })
+      .catch((error) => {
+        console.warn("quorvex: no offline copy: " + error.message);
+        loadGame();
+      });
+  }
 })();
