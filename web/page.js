@@ -122,32 +122,52 @@
     },
   };
 
-  // The offline copy (sw.js). A newer build it has installed takes over now, before anything of
-  // the game loads; then the game's script loads, from the copy when there is one.
+  // The offline copy (sw.js). On a visit the page first asks the server for a newer build; one
+  // that installs takes over before anything of the game loads (the page reloads into it), so a
+  // new build plays on the next visit and no page mixes two. Offline, or when the server is slow
+  // to answer, the page plays the copy it has.
   function loadGame() {
     const script = document.createElement("script");
     script.src = "quorvex.js";
     script.async = true;
     document.body.appendChild(script);
   }
-  function switchToWaitingBuild(registration) {
+  function within(ms, promise) {
+    return Promise.race([promise, new Promise((resolve, reject) => setTimeout(() => reject(new Error("timed out")), ms))]);
+  }
+  // Resolves true once `worker` has installed, false if it failed.
+  function installed(worker) {
+    return new Promise((resolve) => {
+      const check = () => {
+        if (worker.state === "installed" || worker.state === "activated") resolve(true);
+        else if (worker.state === "redundant") resolve(false);
+      };
+      worker.addEventListener("statechange", check);
+      check();
+    });
+  }
+  function takeOver(worker) {
     return new Promise((resolve) => {
       navigator.serviceWorker.addEventListener("controllerchange", resolve, {once: true});
-      registration.waiting.postMessage("activate");
+      worker.postMessage("activate");
     }).then(() => location.reload());
+  }
+  async function start() {
+    const registration = await navigator.serviceWorker.register("sw.js");
+    if (navigator.serviceWorker.controller) {
+      await within(3000, registration.update()).catch(() => {});
+      const next = registration.installing || registration.waiting;
+      if (next) status.textContent = "Updating…";
+      if (next && (await installed(next)) && registration.waiting) return takeOver(registration.waiting);
+    }
+    loadGame();
   }
   if (!("serviceWorker" in navigator)) {
     loadGame();
   } else {
-    navigator.serviceWorker
-      .register("sw.js")
-      .then((registration) => {
-        if (registration.waiting && navigator.serviceWorker.controller) return switchToWaitingBuild(registration);
-        loadGame();
-      })
-      .catch((error) => {
-        console.warn("quorvex: no offline copy: " + error.message);
-        loadGame();
-      });
+    start().catch((error) => {
+      console.warn("quorvex: no offline copy: " + error.message);
+      loadGame();
+    });
   }
 })();
