@@ -43,8 +43,9 @@ quorvex_web_write_sources() {
 quorvex_web_apt() {
   local dir="$1"
   shift
+  mkdir -p "$dir/cache"
   apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d" \
-    -o Dir::State::Lists="$dir/lists" -o Debug::NoLocking=1 "$@"
+    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o Debug::NoLocking=1 "$@"
 }
 
 # "libsdl2=2.26.5+dfsg-1 ..." for apt-get source.
