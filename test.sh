@@ -7,6 +7,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 source tools/deps.sh
 quorvex_ensure_deps
+if [[ "${QUORVEX_WEB:-1}" != 0 ]]; then
+  quorvex_ensure_browser_test_deps
+fi
 
 jobs="$(nproc)"
 build=build/debug

@@ -1,7 +1,8 @@
 # Debian packages the project needs to build, test and run. Sourced by test.sh and play.sh.
 # quorvex_ensure_deps installs what is missing when run as root; otherwise it prints the
 # apt-get line to run and returns 1. quorvex_ensure_web_deps does the same for the web build,
-# whose libraries quorvex_web_deps (tools/web/deps.sh) then compiles once from Debian's sources.
+# whose libraries quorvex_web_deps (tools/web/deps.sh) then compiles once from Debian's sources,
+# and quorvex_ensure_browser_test_deps for the browser tests.
 
 QUORVEX_DEPS=(
   # libraries
@@ -12,15 +13,15 @@ QUORVEX_DEPS=(
   # build tools
   cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev pkg-config
 )
-# web: the browser tests drive a headless chromium over its debugging protocol and read screenshots
-QUORVEX_DEPS+=(chromium python3-websocket python3-pil)
-
 QUORVEX_WEB_DEPS=(
   # the WebAssembly compiler; dpkg-dev unpacks the libraries' source packages
   emscripten node-acorn dpkg-dev
-  # the page's server and the browser that plays it in the tests
-  python3 chromium
+  # the page's server
+  python3
 )
+
+# The browser tests drive a headless chromium over its debugging protocol and read screenshots.
+QUORVEX_BROWSER_TEST_DEPS=(chromium python3-websocket python3-pil)
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/web/deps.sh"
 
@@ -41,6 +42,10 @@ quorvex_ensure_deps() {
 
 quorvex_ensure_web_deps() {
   quorvex_ensure_packages "${QUORVEX_WEB_DEPS[@]}"
+}
+
+quorvex_ensure_browser_test_deps() {
+  quorvex_ensure_packages "${QUORVEX_BROWSER_TEST_DEPS[@]}"
 }
 
 quorvex_ensure_packages() {
