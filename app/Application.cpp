@@ -193,10 +193,11 @@ Application::Play::Play(const LaunchOptions& options, Autoplayer::Mode autoplayM
   if (script) scripted.emplace(world, input, std::move(*script), uiLocator(world));
   if (options.autoplay) autoplayer.emplace(world, input, uiLocator(world), autoplayMode);
   world.addSystem(engine::FramePhase::Input, input);
-  gestures.emplace(world, input);
-  // The UI reads this frame's finger after the input, and fills its list before the renderer.
+  // The UI reads this frame's fingers after the input, and fills its list before the renderer;
+  // gestures follow the fingers the UI did not take.
   world.addSystem(engine::FramePhase::Input, ui);
   world.addSystem(engine::FramePhase::Render, ui);
+  gestures.emplace(world, input);
 }
 
 Application::Play::~Play() {

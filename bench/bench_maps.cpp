@@ -99,9 +99,9 @@ class Launch {
     world.addSystem(engine::FramePhase::Animation, animation);
     if (autoplay) player.emplace(world, input, locator(), Quorvex::Autoplayer::Mode::OneLevel);
     world.addSystem(engine::FramePhase::Input, input);
-    gestures.emplace(world, input);
     world.addSystem(engine::FramePhase::Input, ui);
     world.addSystem(engine::FramePhase::Render, ui);
+    gestures.emplace(world, input);
   }
   ~Launch() {
     world.quit();

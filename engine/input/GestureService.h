@@ -9,9 +9,10 @@ namespace engine {
 class Input;
 class PanGestureRecognizer;
 
-// Updates the registered gesture recognisers from the finger of `input`, once per frame in the
+// Updates the registered gesture recognisers from the fingers of `input`, once per frame in the
 // Input phase. It registers itself with its world on construction: construct it after the Input
-// has been added so it ticks after it, and before systems that react to gestures. A recogniser
+// and the systems that claim fingers (the UI) have been added, so it ticks after them and leaves
+// their fingers alone, and before systems that react to gestures. A recogniser
 // registered while the service updates is first updated in the next frame; one unregistered
 // then is not updated any more. Recognisers unregister themselves when destroyed, and the
 // service lets go of the ones still registered when it is destroyed.

@@ -19,48 +19,46 @@ bool Input::isPointer(EventKind kind) {
   return kind == EventKind::PointerDown || kind == EventKind::PointerMove || kind == EventKind::PointerUp;
 }
 
-void Input::pointerDown(glm::vec2 position) {
-  pending_.push_back({EventKind::PointerDown, position, {}});
+void Input::pointerDown(glm::vec2 position, FingerId finger) {
+  pending_.push_back({EventKind::PointerDown, position, finger, {}});
 }
 
-void Input::pointerMove(glm::vec2 position) {
-  pending_.push_back({EventKind::PointerMove, position, {}});
+void Input::pointerMove(glm::vec2 position, FingerId finger) {
+  pending_.push_back({EventKind::PointerMove, position, finger, {}});
 }
 
-void Input::pointerUp(glm::vec2 position) {
-  pending_.push_back({EventKind::PointerUp, position, {}});
+void Input::pointerUp(glm::vec2 position, FingerId finger) {
+  pending_.push_back({EventKind::PointerUp, position, finger, {}});
 }
 
 void Input::keyDown(std::string_view name) {
-  if (!name.empty()) pending_.push_back({EventKind::KeyDown, {}, std::string(name)});
+  if (!name.empty()) pending_.push_back({EventKind::KeyDown, {}, kFirstFinger, std::string(name)});
 }
 
 void Input::keyUp(std::string_view name) {
-  if (!name.empty()) pending_.push_back({EventKind::KeyUp, {}, std::string(name)});
+  if (!name.empty()) pending_.push_back({EventKind::KeyUp, {}, kFirstFinger, std::string(name)});
 }
 
 void Input::focusLost() {
-  pending_.push_back({EventKind::FocusLost, {}, {}});
+  pending_.push_back({EventKind::FocusLost, {}, kFirstFinger, {}});
 }
 
-bool Input::fingerDown() const {
-  return down_;
+const Input::Finger* Input::finger(FingerId id) const {
+  for (const Finger& f : fingers()) {
+    if (f.id == id) return &f;
+  }
+  return nullptr;
 }
 
-bool Input::fingerHeld() const {
-  return held_;
+Input::Finger* Input::findFinger(FingerId id) {
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    if (fingers_[i].id == id) return &fingers_[i];
+  }
+  return nullptr;
 }
 
-bool Input::fingerUp() const {
-  return up_;
-}
-
-glm::vec2 Input::fingerPosition() const {
-  return position_;
-}
-
-glm::vec2 Input::fingerDelta() const {
-  return position_ - frameStart_;
+void Input::claim(FingerId id) {
+  if (Finger* f = findFinger(id)) f->claimed = true;
 }
 
 bool Input::getKeyDown(std::string_view name) const {
@@ -87,19 +85,25 @@ void Input::tick(World&, FramePhase phase) {
       lostFocus_ = true;
       continue;
     }
-    bool& blocked = blockedFlag(event);
-    if (!blocked && apply(event)) continue;
-    blocked = true;
+    if (!blocked(event, false) && apply(event)) continue;
+    blocked(event, true);
     deferred_.push_back(std::move(event));
   }
   pending_.swap(deferred_);
 }
 
+// Fingers lifted in the last frame are gone; the others start the frame where they are.
 void Input::beginFrame() {
-  frameStart_ = position_;
-  down_ = false;
-  up_ = false;
-  pointerBlocked_ = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < fingerCount_; ++i) {
+    if (fingers_[i].up) continue;
+    Finger& f = fingers_[kept++];
+    f = fingers_[i];
+    f.frameStart = f.position;
+    f.down = false;
+  }
+  fingerCount_ = kept;
+  fingerBlocked_.fill(false);
   lostFocus_ = false;
   for (KeyState& key : keys_) {
     key.down = false;
@@ -108,8 +112,19 @@ void Input::beginFrame() {
   }
 }
 
-bool& Input::blockedFlag(const Event& event) {
-  return isPointer(event.kind) ? pointerBlocked_ : keyState(event.key).blocked;
+// An event that waits always belongs to a finger of this frame: only a finger's press, release or
+// move after its release or press can wait.
+bool Input::blocked(const Event& event, bool block) {
+  if (!isPointer(event.kind)) {
+    bool& flag = keyState(event.key).blocked;
+    flag = flag || block;
+    return flag;
+  }
+  const Finger* f = findFinger(event.finger);
+  if (f == nullptr) return false;
+  bool& flag = fingerBlocked_[static_cast<std::size_t>(f - fingers_.data())];
+  flag = flag || block;
+  return flag;
 }
 
 bool Input::apply(const Event& event) {
@@ -117,26 +132,21 @@ bool Input::apply(const Event& event) {
 }
 
 bool Input::applyPointer(const Event& event) {
-  switch (event.kind) {
-    case EventKind::PointerDown:
-      if (up_) return false;
-      if (!held_) {
-        held_ = true;
-        down_ = true;
-        frameStart_ = event.position;
-      }
-      break;
-    case EventKind::PointerUp:
-      if (!held_) return true;  // a release without a press: nothing to end
-      if (down_) return false;
-      held_ = false;
-      up_ = true;
-      break;
-    default:
-      if (up_) return false;
-      break;
+  Finger* f = findFinger(event.finger);
+  if (f == nullptr) {
+    // A move or release of a finger that is not down means nothing; a press beyond the fingers
+    // that can be told apart is left out.
+    if (event.kind != EventKind::PointerDown || fingerCount_ == kMaxFingers) return true;
+    fingers_[fingerCount_++] = {event.finger, event.position, event.position, true, true, false, false};
+    return true;
   }
-  position_ = event.position;
+  if (f->up) return event.kind == EventKind::PointerUp;  // a second release is nothing to end
+  if (event.kind == EventKind::PointerUp) {
+    if (f->down) return false;
+    f->held = false;
+    f->up = true;
+  }
+  f->position = event.position;
   return true;
 }
 

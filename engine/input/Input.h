@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <glm/vec2.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,31 +12,54 @@
 
 namespace engine {
 
-// What the player's finger and keys did, one frame at a time. The window (mouse and touch both
-// act as the one finger) or a scripted source feeds events between frames; the Input phase turns
-// them into this frame's state, which stays the same for the whole frame.
+// What the player's fingers and keys did, one frame at a time. The window (the mouse is one
+// finger, each touch another) or a scripted source feeds events between frames; the Input phase
+// turns them into this frame's state, which stays the same for the whole frame.
+// Fingers are told apart by the id their feeder gives them: the mouse and a script's first finger
+// are kFirstFinger, and each touch of the window has an id of its own while it lasts. Up to
+// kMaxFingers are down at once; a press beyond them is left out with its moves and release.
 // Positions are window pixels with the origin at the top left. Keys are named as SDL names them
 // ("A", "O", "Escape", "Return", "Space"); names compare without regard to letter case.
-// A press and a release of the finger or of one key fed for the same frame are both seen: the
+// A press and a release of one finger or of one key fed for the same frame are both seen: the
 // press in this frame and the release in the next, so every press lasts at least one frame. Later
-// events of that finger or key wait with it; a key that is already down ignores its repeats.
+// events of that finger or key wait with it; a key that is already down ignores its repeats. Each
+// finger's events wait on their own: another finger's press in the same frame is not held back.
 class Input final : public FrameSystem {
  public:
-  // Event feed, used by the window and by scripted input.
-  void pointerDown(glm::vec2 position);
-  void pointerMove(glm::vec2 position);
-  void pointerUp(glm::vec2 position);
+  using FingerId = int;
+  static constexpr FingerId kFirstFinger = 0;
+  static constexpr std::size_t kMaxFingers = 10;
+
+  // A finger that is down this frame, or was lifted in it.
+  struct Finger {
+    FingerId id = kFirstFinger;
+    glm::vec2 position{0.0f};
+    glm::vec2 frameStart{0.0f};  // where it was when the frame began, or went down
+    bool down = false;           // went down this frame
+    bool held = false;           // down now (including the frame it went down)
+    bool up = false;             // lifted this frame
+    // A system in front of the game's readers (the UI, over a button) has taken this touch:
+    // gestures leave it alone until it lifts.
+    bool claimed = false;
+    glm::vec2 delta() const { return position - frameStart; }  // movement since the previous frame
+  };
+
+  // Event feed, used by the window and by scripted input. A move or release of a finger that is
+  // not down is ignored.
+  void pointerDown(glm::vec2 position, FingerId finger = kFirstFinger);
+  void pointerMove(glm::vec2 position, FingerId finger = kFirstFinger);
+  void pointerUp(glm::vec2 position, FingerId finger = kFirstFinger);
   void keyDown(std::string_view name);
   void keyUp(std::string_view name);
   // The window stopped being the one the player uses (another window, the phone's home screen).
   void focusLost();
 
-  // This frame's state.
-  bool fingerDown() const;  // went down this frame
-  bool fingerHeld() const;  // down now (including the frame it went down)
-  bool fingerUp() const;    // lifted this frame
-  glm::vec2 fingerPosition() const;
-  glm::vec2 fingerDelta() const;  // movement since the previous frame
+  // This frame's fingers, in the order they went down.
+  std::span<const Finger> fingers() const { return {fingers_.data(), fingerCount_}; }
+  // This frame's finger of that id, or null when it is neither down nor lifted this frame.
+  const Finger* finger(FingerId id) const;
+  // Marks this frame's finger `id` as taken (see Finger::claimed); nothing when there is none.
+  void claim(FingerId id);
   bool getKeyDown(std::string_view name) const;
   bool getKey(std::string_view name) const;
   bool getKeyUp(std::string_view name) const;
@@ -47,6 +73,7 @@ class Input final : public FrameSystem {
   struct Event {
     EventKind kind;
     glm::vec2 position{0.0f};
+    FingerId finger = kFirstFinger;
     std::string key;
   };
   struct KeyState {
@@ -64,19 +91,18 @@ class Input final : public FrameSystem {
   bool apply(const Event& event);
   bool applyPointer(const Event& event);
   bool applyKey(const Event& event);
-  bool& blockedFlag(const Event& event);
+  // Whether events of that finger or key wait for the next frame; marks them so when `block`.
+  bool blocked(const Event& event, bool block);
+  Finger* findFinger(FingerId id);
   KeyState& keyState(std::string_view name);
   const KeyState* findKey(std::string_view name) const;
 
   std::vector<Event> pending_;
   std::vector<Event> deferred_;
   std::vector<KeyState> keys_;
-  glm::vec2 position_{0.0f};
-  glm::vec2 frameStart_{0.0f};  // where the finger was when the frame began, or went down
-  bool held_ = false;
-  bool down_ = false;
-  bool up_ = false;
-  bool pointerBlocked_ = false;
+  std::array<Finger, kMaxFingers> fingers_{};
+  std::size_t fingerCount_ = 0;
+  std::array<bool, kMaxFingers> fingerBlocked_{};  // by slot: an event of it waits for the next frame
   bool lostFocus_ = false;
 };
 

@@ -131,13 +131,33 @@ class LineReader {
   }
 
   bool readAction(InputScript::Action& action) {
+    const bool fingered = isWord("finger");
+    if (fingered && !readFinger(action)) return false;
     const std::string what = found();
     const Token* word = next();
     const std::string verb = word != nullptr && !word->quoted ? word->text : "";
     if (verb == "tap") return readTap(action);
     if (verb == "drag") return readDrag(action);
+    if (verb == "key" && fingered) return fail("expected 'tap' or 'drag' after the finger, found 'key'");
     if (verb == "key") return readKey(action);
+    if (fingered) return fail("expected 'tap' or 'drag' after the finger, found " + what);
     return fail("expected an action ('tap', 'drag' or 'key') after the time, found " + what);
+  }
+
+  bool isWord(std::string_view word) const {
+    return at_ < tokens_.size() && !tokens_[at_].quoted && tokens_[at_].text == word;
+  }
+
+  bool readFinger(InputScript::Action& action) {
+    ++at_;
+    const std::string what = found();
+    const Token* n = next();
+    const std::optional<int> finger = n != nullptr ? number<int>(*n) : std::nullopt;
+    if (!finger || *finger < 1 || *finger > InputScript::kFingers)
+      return fail("expected a finger number (1 to " + std::to_string(InputScript::kFingers) +
+                  ") after 'finger', found " + what);
+    action.finger = *finger;
+    return true;
   }
 
   bool readPoint(glm::vec2& point, std::string_view after) {

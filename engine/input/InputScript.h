@@ -13,7 +13,8 @@ namespace engine {
 // A list of timed input actions read from a text file (the format is described in
 // docs/scripted-input.md): taps on a UI element by name or on a window point, drags from one
 // point to another over a duration, and key presses, each due at a frame number or at a time in
-// seconds of the game's unscaled clock. ScriptedInput plays it.
+// seconds of the game's unscaled clock. Taps and drags are made by one of several fingers,
+// numbered from 1. ScriptedInput plays it.
 class InputScript {
  public:
   enum class Kind { TapElement, TapPoint, Drag, Key };
@@ -28,10 +29,14 @@ class InputScript {
     glm::vec2 from{0.0f};   // TapPoint, Drag
     glm::vec2 to{0.0f};     // Drag
     float duration = 0.0f;  // Drag, seconds
+    int finger = 1;         // TapElement, TapPoint, Drag: 1 to kFingers
     int line = 0;           // where it was written, for messages
   };
 
   struct Parsed;
+
+  // The fingers a script can use at once.
+  static constexpr int kFingers = 10;
 
   InputScript() = default;
   InputScript(std::string source, std::vector<Action> actions)

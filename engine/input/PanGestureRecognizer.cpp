@@ -26,14 +26,26 @@ void PanGestureRecognizer::reset() {
   delta_ = glm::vec2(0.0f);
 }
 
+// The first finger of this frame that went down and nothing else took follows; a finger that
+// lifts before the threshold lets the gesture wait for the next one.
 void PanGestureRecognizer::track(const Input& input) {
-  if (input.fingerDown()) {
-    tracking_ = true;
-    start_ = input.fingerPosition() - input.fingerDelta();
+  if (!tracking_) {
+    for (const Input::Finger& f : input.fingers()) {
+      if (!f.down || f.claimed) continue;
+      tracking_ = true;
+      finger_ = f.id;
+      start_ = f.frameStart;
+      break;
+    }
   }
   if (!tracking_) return;
-  focus_ = input.fingerPosition();
-  if (!input.fingerHeld()) {
+  const Input::Finger* f = input.finger(finger_);
+  if (f == nullptr) {
+    tracking_ = false;
+    return;
+  }
+  focus_ = f->position;
+  if (!f->held) {
     tracking_ = false;
     return;
   }
@@ -41,10 +53,13 @@ void PanGestureRecognizer::track(const Input& input) {
 }
 
 void PanGestureRecognizer::follow(const Input& input) {
-  focus_ = input.fingerPosition();
-  const glm::vec2 moved = input.fingerDelta();
-  if (moved != glm::vec2(0.0f)) enter(State::Executing, moved);
-  if (input.fingerHeld()) return;
+  const Input::Finger* f = input.finger(finger_);
+  if (f != nullptr) {
+    focus_ = f->position;
+    const glm::vec2 moved = f->delta();
+    if (moved != glm::vec2(0.0f)) enter(State::Executing, moved);
+    if (f->held) return;
+  }
   tracking_ = false;
   enter(State::Ended, glm::vec2(0.0f));
 }

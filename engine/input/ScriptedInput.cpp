@@ -19,6 +19,10 @@ bool usesFinger(InputScript::Kind kind) {
   return kind != InputScript::Kind::Key;
 }
 
+Input::FingerId inputFinger(int finger) {
+  return Input::kFirstFinger + finger - 1;
+}
+
 }  // namespace
 
 ScriptedInput::ScriptedInput(World& world, Input& input, InputScript script, Locator locator)
@@ -31,16 +35,24 @@ ScriptedInput::~ScriptedInput() {
 }
 
 bool ScriptedInput::finished() const {
-  return next_ >= script_.actions().size() && !drag_.active;
+  return next_ >= script_.actions().size() && !dragging();
+}
+
+bool ScriptedInput::dragging() const {
+  return std::any_of(drags_.begin(), drags_.end(), [](const Drag& drag) { return drag.active; });
+}
+
+bool ScriptedInput::waits(const InputScript::Action& action) const {
+  return usesFinger(action.kind) && drags_[static_cast<std::size_t>(action.finger - 1)].active;
 }
 
 void ScriptedInput::tick(World& world, FramePhase phase) {
   if (phase != FramePhase::Input) return;
   const Time& time = world.time();
-  followDrag(time);
+  followDrags(time);
   const auto& actions = script_.actions();
   while (next_ < actions.size() && due(actions[next_], time)) {
-    if (drag_.active && usesFinger(actions[next_].kind)) break;
+    if (waits(actions[next_])) break;
     play(actions[next_], time);
     ++next_;
   }
@@ -63,8 +75,12 @@ void ScriptedInput::play(const InputScript::Action& action, const Time& time) {
       tapElement(action);
       break;
     case InputScript::Kind::TapPoint:
-      Trace::event("script_tap").num("x", action.from.x).num("y", action.from.y).integer("line", action.line);
-      tap(action.from);
+      Trace::event("script_tap")
+          .num("x", action.from.x)
+          .num("y", action.from.y)
+          .integer("line", action.line)
+          .integer("finger", action.finger);
+      tap(action.from, action.finger);
       break;
     case InputScript::Kind::Drag:
       Trace::event("script_drag")
@@ -73,9 +89,11 @@ void ScriptedInput::play(const InputScript::Action& action, const Time& time) {
           .num("to_x", action.to.x)
           .num("to_y", action.to.y)
           .num("seconds", action.duration)
-          .integer("line", action.line);
-      drag_ = {action.from, action.to, action.duration, time.unscaledTime(), true};
-      input_.pointerDown(action.from);
+          .integer("line", action.line)
+          .integer("finger", action.finger);
+      drags_[static_cast<std::size_t>(action.finger - 1)] = {action.finger,   action.from,         action.to,
+                                                             action.duration, time.unscaledTime(), true};
+      input_.pointerDown(action.from, inputFinger(action.finger));
       break;
     case InputScript::Kind::Key:
       Trace::event("script_key").str("key", action.name).integer("line", action.line);
@@ -85,9 +103,9 @@ void ScriptedInput::play(const InputScript::Action& action, const Time& time) {
   }
 }
 
-void ScriptedInput::tap(glm::vec2 point) {
-  input_.pointerDown(point);
-  input_.pointerUp(point);
+void ScriptedInput::tap(glm::vec2 point, int finger) {
+  input_.pointerDown(point, inputFinger(finger));
+  input_.pointerUp(point, inputFinger(finger));
 }
 
 void ScriptedInput::tapElement(const InputScript::Action& action) {
@@ -102,21 +120,25 @@ void ScriptedInput::tapElement(const InputScript::Action& action) {
       .str("name", action.name)
       .num("x", centre->x)
       .num("y", centre->y)
-      .integer("line", action.line);
-  tap(*centre);
+      .integer("line", action.line)
+      .integer("finger", action.finger);
+  tap(*centre, action.finger);
 }
 
-void ScriptedInput::followDrag(const Time& time) {
-  if (!drag_.active) return;
-  const double elapsed = time.unscaledTime() - drag_.start;
-  if (elapsed + kTimeSlack >= drag_.duration) {
-    input_.pointerMove(drag_.to);
-    input_.pointerUp(drag_.to);
-    drag_.active = false;
-    return;
+void ScriptedInput::followDrags(const Time& time) {
+  for (Drag& drag : drags_) {
+    if (!drag.active) continue;
+    const Input::FingerId finger = inputFinger(drag.finger);
+    const double elapsed = time.unscaledTime() - drag.start;
+    if (elapsed + kTimeSlack >= drag.duration) {
+      input_.pointerMove(drag.to, finger);
+      input_.pointerUp(drag.to, finger);
+      drag.active = false;
+      continue;
+    }
+    const float progress = static_cast<float>(elapsed / drag.duration);
+    input_.pointerMove(glm::mix(drag.from, drag.to, progress), finger);
   }
-  const float progress = static_cast<float>(elapsed / drag_.duration);
-  input_.pointerMove(glm::mix(drag_.from, drag_.to, progress));
 }
 
 }  // namespace engine

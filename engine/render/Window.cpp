@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include QUORVEX_GL_HEADER
 
+#include <array>
+
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -13,12 +15,21 @@ constexpr bool kOpenGlEs = QUORVEX_GL_ES != 0;
 }  // namespace
 
 struct Window::Impl {
+  // A touch of the screen while it lasts: SDL's device and finger, and the id the input knows it
+  // by (its slot + 1; 0 is the mouse).
+  struct Touch {
+    SDL_TouchID device = 0;
+    SDL_FingerID finger = 0;
+    bool down = false;
+  };
+
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  SDL_FingerID finger = 0;  // the touch that acts as the finger, while `touching`
-  bool touching = false;
-  // Only the first touch acts as the finger; others are left out until it lifts.
+  std::array<Touch, Input::kMaxFingers - 1> touches{};
+  // Each touch is a finger of its own, beside the mouse; touches beyond the slots are left out.
   void forwardTouch(const SDL_TouchFingerEvent& touch, Input& input);
+  // The slot of that touch, or, for a touch going down, a free one; null when there is none.
+  Touch* touchSlot(const SDL_TouchFingerEvent& touch);
   ~Impl() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
@@ -27,6 +38,10 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const std::string& title, glm::ivec2 size, std::string& error) {
+  // Touches come as touch events and the mouse as mouse events, never each as a copy of the
+  // other, so one touch is one finger.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -80,9 +95,15 @@ glm::vec2 touchPixels(SDL_Window* window, float x, float y) {
   return {x * static_cast<float>(pw), y * static_cast<float>(ph)};
 }
 
+// The back button of a phone (and of a browser) is the game's Escape.
+const char* keyName(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_AC_BACK || key.sym == SDLK_AC_BACK) return SDL_GetKeyName(SDLK_ESCAPE);
+  return SDL_GetKeyName(key.sym);
+}
+
 void forwardKey(const SDL_KeyboardEvent& key, Input& input) {
   if (key.repeat != 0) return;
-  const char* name = SDL_GetKeyName(key.keysym.sym);
+  const char* name = keyName(key.keysym);
   if (key.type == SDL_KEYDOWN)
     input.keyDown(name);
   else
@@ -91,18 +112,28 @@ void forwardKey(const SDL_KeyboardEvent& key, Input& input) {
 
 }  // namespace
 
+Window::Impl::Touch* Window::Impl::touchSlot(const SDL_TouchFingerEvent& touch) {
+  Touch* free = nullptr;
+  for (Touch& slot : touches) {
+    if (slot.down && slot.device == touch.touchId && slot.finger == touch.fingerId) return &slot;
+    if (!slot.down && free == nullptr) free = &slot;
+  }
+  return touch.type == SDL_FINGERDOWN ? free : nullptr;
+}
+
 void Window::Impl::forwardTouch(const SDL_TouchFingerEvent& touch, Input& input) {
-  if (touching && touch.fingerId != finger) return;
+  Touch* slot = touchSlot(touch);
+  if (slot == nullptr) return;
+  const Input::FingerId id = static_cast<Input::FingerId>(slot - touches.data()) + 1;
   const glm::vec2 at = touchPixels(window, touch.x, touch.y);
-  if (touch.type == SDL_FINGERDOWN && !touching) {
-    touching = true;
-    finger = touch.fingerId;
-    input.pointerDown(at);
-  } else if (touch.type == SDL_FINGERMOTION && touching) {
-    input.pointerMove(at);
-  } else if (touch.type == SDL_FINGERUP && touching) {
-    touching = false;
-    input.pointerUp(at);
+  if (touch.type == SDL_FINGERDOWN && !slot->down) {
+    *slot = {touch.touchId, touch.fingerId, true};
+    input.pointerDown(at, id);
+  } else if (touch.type == SDL_FINGERMOTION) {
+    input.pointerMove(at, id);
+  } else if (touch.type == SDL_FINGERUP) {
+    slot->down = false;
+    input.pointerUp(at, id);
   }
 }
 
@@ -125,7 +156,8 @@ bool Window::pollEvents(Input& input) {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        // Touches arrive as touch events; SDL's mouse copies of them are left out.
+        // Touches arrive as touch events; mouse copies of them, should a platform still make
+        // some, are left out.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
         if (event.type == SDL_MOUSEBUTTONDOWN)
           input.pointerDown(mousePixels(impl_->window, event.button.x, event.button.y));

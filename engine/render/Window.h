@@ -18,10 +18,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Handles pending window events and feeds the finger and the keys to `input`: the left mouse
-  // button and the first touch are the one finger, in drawable pixels (top left origin); keys go
-  // by their SDL names, Escape included, without auto-repeats; the window losing the keyboard focus
-  // is the input's focusLost. False once the user asked to close.
+  // Handles pending window events and feeds the fingers and the keys to `input`: the left mouse
+  // button is the finger Input::kFirstFinger and each touch a finger of its own (ids from 1 while
+  // it lasts), in drawable pixels (top left origin); keys go by their SDL names, Escape included,
+  // and a phone's back button is Escape too, without auto-repeats; the window losing the keyboard
+  // focus is the input's focusLost. False once the user asked to close.
   bool pollEvents(Input& input);
   glm::ivec2 drawableSize() const;
   void clear(const glm::vec4& colour);

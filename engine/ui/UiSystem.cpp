@@ -72,10 +72,14 @@ float unitsPerPixel(const ScrollRect& scroll) {
 
 }  // namespace
 
+UiSystem::UiSystem() {
+  presses_.reserve(Input::kMaxFingers);
+}
+
 void UiSystem::tick(World& world, FramePhase phase) {
   if (phase == FramePhase::Input || phase == FramePhase::Render) Canvas::placeWorldCanvases(world);
   if (phase == FramePhase::Input) {
-    if (const Input* input = world.findSystem<Input>()) handleInput(world, *input);
+    if (Input* input = world.findSystem<Input>()) handleInput(world, *input);
     return;
   }
   if (phase != FramePhase::Render) return;
@@ -84,61 +88,80 @@ void UiSystem::tick(World& world, FramePhase phase) {
   for (Canvas* canvas : canvases_) drawNode(canvas->gameObject(), nullptr, kNoClip);
 }
 
-void UiSystem::handleInput(World& world, const Input& input) {
-  const glm::vec2 position = input.fingerPosition();
-  if (input.fingerDown()) press(world, position);
-  if (fingerOnUi_ && (input.fingerHeld() || input.fingerUp())) track(world, position);
-  if (input.fingerUp()) release(world, position);
+void UiSystem::handleInput(World& world, Input& input) {
+  for (const Input::Finger& finger : input.fingers()) {
+    if (finger.down) press(world, input, finger.id, finger.position);
+  }
+  for (std::size_t i = 0; i < presses_.size();) {
+    Press& held = presses_[i];
+    const Input::Finger* finger = input.finger(held.finger);
+    if (finger != nullptr) track(world, held, finger->position);
+    if (finger != nullptr && finger->held) {
+      ++i;
+      continue;
+    }
+    release(held, finger != nullptr);
+    presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  showPressedLooks();
 }
 
-void UiSystem::press(World& world, glm::vec2 position) {
-  if (Button* stale = pressedButton_.get()) stale->pressed_ = false;
+void UiSystem::press(World& world, Input& input, Input::FingerId finger, glm::vec2 position) {
   Graphic* target = hit(world, position);
   Button* button = target != nullptr ? buttonOf(*target) : nullptr;
+  ScrollRect* scroll = target != nullptr ? scrollOf(target->gameObject()) : nullptr;
+  if (button == nullptr && scroll == nullptr) return;
+  input.claim(finger);
   if (button != nullptr && (!button->isActiveAndEnabled() || !button->interactable())) button = nullptr;
-  fingerOnUi_ = target != nullptr;
-  pressedButton_ = button;
-  pressedScroll_ = target != nullptr ? scrollOf(target->gameObject()) : nullptr;
-  pressPosition_ = position;
-  lastPosition_ = position;
-  dragging_ = false;
-  if (button != nullptr) button->pressed_ = true;
+  Press& held = presses_.emplace_back();
+  held.finger = finger;
+  held.button = button;
+  held.scroll = scroll;
+  held.pressPosition = position;
+  held.lastPosition = position;
+  held.over = button != nullptr;
 }
 
-void UiSystem::track(World& world, glm::vec2 position) {
-  ScrollRect* scroll = pressedScroll_.get();
-  if (scroll != nullptr && !dragging_) {
-    const glm::vec2 moved = alongAxes(*scroll, position - pressPosition_) * unitsPerPixel(*scroll);
+void UiSystem::track(World& world, Press& held, glm::vec2 position) {
+  ScrollRect* scroll = held.scroll.get();
+  if (scroll != nullptr && !held.dragging) {
+    const glm::vec2 moved = alongAxes(*scroll, position - held.pressPosition) * unitsPerPixel(*scroll);
     if (glm::length(moved) > ScrollRect::kDragThreshold) {
-      dragging_ = true;
-      if (Button* button = pressedButton_.get()) button->pressed_ = false;
-      pressedButton_ = nullptr;
+      held.dragging = true;
+      if (Button* button = held.button.get()) button->pressed_ = false;
+      held.button = nullptr;
     }
   }
   // The first drag step carries the whole movement since the press, so the content stays under
   // the finger.
-  if (dragging_ && scroll != nullptr) {
-    scroll->scrollBy(alongAxes(*scroll, position - lastPosition_) * unitsPerPixel(*scroll));
-    lastPosition_ = position;
+  if (held.dragging && scroll != nullptr) {
+    scroll->scrollBy(alongAxes(*scroll, position - held.lastPosition) * unitsPerPixel(*scroll));
+    held.lastPosition = position;
   }
-  if (Button* button = pressedButton_.get()) button->pressed_ = buttonAt(world, position) == button;
+  Button* button = held.button.get();
+  held.over = button != nullptr && buttonAt(world, position) == button;
 }
 
-void UiSystem::release(World& world, glm::vec2 position) {
-  Button* button = pressedButton_.get();
-  if (button != nullptr) {
+void UiSystem::release(Press& held, bool lifted) {
+  if (Button* button = held.button.get()) {
     button->pressed_ = false;
-    if (!dragging_ && buttonAt(world, position) == button) button->click();
+    if (lifted && held.over) button->click();
   }
-  if (ScrollRect* scroll = pressedScroll_.get(); scroll != nullptr && dragging_) {
+  if (ScrollRect* scroll = held.scroll.get(); scroll != nullptr && held.dragging) {
     Trace::event("ui_scroll")
         .str("name", scroll->name())
         .num("position", scroll->verticalNormalizedPosition());
   }
-  pressedButton_ = nullptr;
-  pressedScroll_ = nullptr;
-  fingerOnUi_ = false;
-  dragging_ = false;
+}
+
+// A button looks pressed while a finger that pressed it is over it.
+void UiSystem::showPressedLooks() {
+  for (Press& held : presses_) {
+    if (Button* button = held.button.get()) button->pressed_ = false;
+  }
+  for (Press& held : presses_) {
+    if (Button* button = held.button.get(); button != nullptr && held.over) button->pressed_ = true;
+  }
 }
 
 Button* UiSystem::buttonAt(World& world, glm::vec2 position) const {

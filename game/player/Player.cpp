@@ -169,7 +169,12 @@ void Player::OnPan(const engine::PanGestureRecognizer& gesture) {
   } else if (gesture.state() == State::Began) {
     _panDown = true;
   }
-  if (gesture.state() == State::Ended) _panDown = false;
+  if (gesture.state() != State::Ended) return;
+  if (_panDown && character != nullptr) {
+    const glm::vec3 euler = character->transform().localEulerAngles();
+    engine::Trace::event("view_turned").num("yaw", euler.y).num("pitch", Signed(euler.x));
+  }
+  _panDown = false;
 }
 
 void Player::update() {

@@ -25,6 +25,7 @@ void SceneFixture::boot(int level) {
   engine::ContentRoot::set(content);
   world.addSystem(engine::FramePhase::Input, input);
   world.addSystem(engine::FramePhase::Input, uiSystem);
+  gestures.emplace(world, input);
   world.addSystem(engine::FramePhase::Tweens, tweens);
   world.addSystem(engine::FramePhase::Animation, animation);
   Quorvex::PhysicsLayers layers;
@@ -43,6 +44,7 @@ void SceneFixture::boot(int level) {
 
 void SceneFixture::TearDown() {
   world.quit();
+  gestures.reset();
   world.removeSystem(animation);
   world.removeSystem(tweens);
   world.removeSystem(uiSystem);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/World.h"
+#include "engine/input/GestureService.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,8 +33,8 @@ class AdsManager;
 namespace QuorvexTest {
 
 // The game scene booted from the real content in a world of its own, with tweens, physics,
-// navigation, animation, asset loads, input and the UI's hit testing, as the application runs it
-// headless, on a fresh in-memory preference store.
+// navigation, animation, asset loads, input, the UI's hit testing and the gestures (the view
+// drag), as the application runs it headless, on a fresh in-memory preference store.
 class SceneFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 50.0f;
@@ -76,6 +78,7 @@ class SceneFixture : public ::testing::Test {
   engine::AnimationSystem animation;
   engine::Input input;
   engine::UiSystem uiSystem;
+  std::optional<engine::GestureService> gestures;  // made at boot, after the UI
   Quorvex::Game* game = nullptr;
 };
 

@@ -20,11 +20,13 @@ TEST(InputScriptTest, ReadsEveryKindOfActionWithCommentsAndQuotedNames) {
       "frame 40 tap \"Sign A\"   # a name with a space\n"
       "time 1.5 tap 620 1200.5\n"
       "  time 2 drag 100 900 to 500 880 in 0.4\n"
-      "frame 200 key Escape\n",
+      "frame 200 key Escape\n"
+      "frame 210 finger 2 tap \"Sign A\"\n"
+      "frame 210 finger 10 drag 1 2 to 3 4 in 0\n",
       "fight.txt");
   ASSERT_TRUE(parsed.script) << testing::PrintToString(parsed.errors);
   const auto& a = parsed.script->actions();
-  ASSERT_EQ(a.size(), 5u);
+  ASSERT_EQ(a.size(), 7u);
   EXPECT_EQ(parsed.script->source(), "fight.txt");
 
   EXPECT_EQ(a[0].kind, Kind::TapElement);
@@ -47,6 +49,13 @@ TEST(InputScriptTest, ReadsEveryKindOfActionWithCommentsAndQuotedNames) {
 
   EXPECT_EQ(a[4].kind, Kind::Key);
   EXPECT_EQ(a[4].name, "Escape");
+
+  EXPECT_EQ(a[0].finger, 1) << "the first finger unless another is named";
+  EXPECT_EQ(a[5].kind, Kind::TapElement);
+  EXPECT_EQ(a[5].name, "Sign A");
+  EXPECT_EQ(a[5].finger, 2);
+  EXPECT_EQ(a[6].kind, Kind::Drag);
+  EXPECT_EQ(a[6].finger, 10);
 }
 
 struct ErrorCase {
@@ -89,7 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"frame 5 key",
                   "expected a key name after 'key' (as SDL names it: A, O, Escape, Return, Space)"},
         ErrorCase{"frame 5 tap \"Sign A", "expected a closing '\"' after \"Sign A"},
-        ErrorCase{"frame 5 tap nan 3", "expected the end of the line after the action, found '3'"}));
+        ErrorCase{"frame 5 tap nan 3", "expected the end of the line after the action, found '3'"},
+        ErrorCase{"frame 5 finger 0 tap bPlay",
+                  "expected a finger number (1 to 10) after 'finger', found '0'"},
+        ErrorCase{"frame 5 finger 11 tap bPlay",
+                  "expected a finger number (1 to 10) after 'finger', found '11'"},
+        ErrorCase{"frame 5 finger tap bPlay",
+                  "expected a finger number (1 to 10) after 'finger', found 'tap'"},
+        ErrorCase{"frame 5 finger 2 key A", "expected 'tap' or 'drag' after the finger, found 'key'"},
+        ErrorCase{"frame 5 finger 2 press A", "expected 'tap' or 'drag' after the finger, found 'press'"},
+        ErrorCase{"frame 5 tap bPlay finger 2",
+                  "expected the end of the line after the action, found 'finger'"}));
 
 TEST(InputScriptTest, ReportsEveryFaultAndActionsWrittenOutOfOrder) {
   const InputScript::Parsed parsed = InputScript::parse(

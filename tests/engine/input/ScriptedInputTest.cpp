@@ -48,16 +48,20 @@ class ScriptRig {
   void run(int frames) {
     for (int i = 0; i < frames; ++i) {
       world.step(delta_);
-      if (input.fingerDown()) note("down", true);
-      if (input.fingerUp()) note("up", true);
-      if (input.fingerHeld() && !input.fingerDown()) note("held", true);
-      if (input.getKeyDown("K")) note("K", false);
+      for (const Input::Finger& f : input.fingers()) {
+        if (f.down) note("down", &f);
+        if (f.up) note("up", &f);
+        if (f.held && !f.down) note("held", &f);
+      }
+      if (input.getKeyDown("K")) note("K", nullptr);
     }
   }
-  void note(const char* what, bool withPosition) {
+  // "frame:what x,y", with " #id" after fingers other than the first.
+  void note(const char* what, const Input::Finger* finger) {
     std::ostringstream line;
     line << world.time().frameCount() << ":" << what;
-    if (withPosition) line << " " << input.fingerPosition().x << "," << input.fingerPosition().y;
+    if (finger != nullptr) line << " " << finger->position.x << "," << finger->position.y;
+    if (finger != nullptr && finger->id != Input::kFirstFinger) line << " #" << finger->id;
     log.push_back(line.str());
   }
 
@@ -91,6 +95,27 @@ TEST(ScriptedInputTest, ADragMovesEveryFrameAndATapDueMeanwhileWaitsForItsEnd) {
   rig.run(8);
   EXPECT_EQ(rig.log, (std::vector<std::string>{"1:down 0,0", "2:held 10,5", "2:K", "3:held 20,10",
                                                "4:held 30,15", "5:up 40,20", "6:down 5,5", "7:up 5,5"}));
+}
+
+// Each finger waits only for its own drag: the second finger taps while the first drags, and a
+// tap of the first finger waits, holding back what is written after it (the second finger's tap
+// then goes down at once, while the first finger's press waits a frame for its release).
+TEST(ScriptedInputTest, AnotherFingerTapsWhileADragRuns) {
+  ScriptRig rig(
+      "frame 1 drag 0 0 to 40 20 in 0.4\n"
+      "frame 2 finger 2 tap Sign\n"
+      "frame 2 finger 3 drag 100 100 to 100 120 in 0.1\n"
+      "frame 3 tap 5 5\n"
+      "frame 3 finger 2 tap 7 7\n",
+      0.1f, {{"Sign", {300.0f, 400.0f}}});
+  rig.run(8);
+  EXPECT_EQ(rig.log, (std::vector<std::string>{"1:down 0,0", "2:held 10,5", "2:down 300,400 #1",
+                                               "2:down 100,100 #2", "3:held 20,10", "3:up 300,400 #1",
+                                               "3:up 100,120 #2", "4:held 30,15", "5:up 40,20",
+                                               "5:down 7,7 #1", "6:up 7,7 #1", "6:down 5,5", "7:up 5,5"}));
+  const auto& lines = engine::Trace::lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_THAT(lines[1], HasSubstr(R"("ev":"script_tap","name":"Sign","x":300,"y":400,"line":2,"finger":2)"));
 }
 
 TEST(ScriptedInputTest, AnElementNotOnScreenIsReportedAndTheScriptGoesOn) {

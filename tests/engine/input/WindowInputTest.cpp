@@ -89,7 +89,8 @@ class WindowRig {
   }
 
   void escapeAndQuit();
-  void oneFinger();
+  void fingers();
+  const engine::Input& input() const { return input_; }
 
  private:
   std::unique_ptr<engine::Window> window_;
@@ -134,43 +135,79 @@ void WindowRig::escapeAndQuit() {
   EXPECT_FALSE(frame());
 }
 
-TEST(WindowInputTest, TheMouseAndTheFirstTouchAreTheOneFinger) {
+TEST(WindowInputTest, TheMouseAndEachTouchAreFingersOfTheirOwn) {
   expectInChild([] {
     WindowRig rig;
     if (!rig.open()) GTEST_SKIP();
-    rig.oneFinger();
+    rig.fingers();
   });
 }
 
-void WindowRig::oneFinger() {
+void WindowRig::fingers() {
+  // Neither kind of event is copied into the other, so one touch is one finger.
+  EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_TRUE));
+  EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_TRUE));
+
   push(mouse(SDL_MOUSEBUTTONDOWN, 20, 30));
   frame();
-  EXPECT_TRUE(input_.fingerDown());
   const glm::ivec2 size = window_->drawableSize();
-  EXPECT_EQ(input_.fingerPosition(), glm::vec2(20.0f * static_cast<float>(size.x) / 200.0f,
-                                               30.0f * static_cast<float>(size.y) / 400.0f));
-  push(mouse(SDL_MOUSEBUTTONUP, 20, 30));
-  frame();
-  EXPECT_TRUE(input_.fingerUp());
+  const engine::Input::Finger* pointer = input_.finger(engine::Input::kFirstFinger);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_TRUE(pointer->down);
+  EXPECT_EQ(pointer->position, glm::vec2(20.0f * static_cast<float>(size.x) / 200.0f,
+                                         30.0f * static_cast<float>(size.y) / 400.0f));
 
+  // Two touches while the mouse is held: three fingers; a mouse copy of a touch is left out.
   push(touch(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
-  push(touch(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                 // a second finger is left out
-  push(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));  // SDL's mouse copy of a touch
+  push(touch(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+  push(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
   frame();
-  EXPECT_TRUE(input_.fingerDown());
-  EXPECT_EQ(input_.fingerPosition(), pixels(0.5f, 0.25f));
+  ASSERT_EQ(input_.fingers().size(), 3u);
+  const engine::Input::Finger first = input_.fingers()[1];
+  const engine::Input::Finger second = input_.fingers()[2];
+  EXPECT_TRUE(first.down && second.down);
+  EXPECT_NE(first.id, engine::Input::kFirstFinger);
+  EXPECT_NE(first.id, second.id);
+  EXPECT_EQ(first.position, pixels(0.5f, 0.25f));
+  EXPECT_EQ(second.position, pixels(0.9f, 0.9f));
+  EXPECT_FALSE(input_.finger(engine::Input::kFirstFinger)->down) << "the mouse copy pressed nothing";
 
   push(touch(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
   push(touch(SDL_FINGERUP, 8, 0.1f, 0.1f));
   push(touch(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  push(mouse(SDL_MOUSEBUTTONUP, 20, 30));
   frame();
-  EXPECT_TRUE(input_.fingerHeld());
-  EXPECT_EQ(input_.fingerDelta(), pixels(0.0f, 0.25f));
+  EXPECT_TRUE(input_.finger(second.id)->up);
+  EXPECT_EQ(input_.finger(second.id)->position, pixels(0.1f, 0.1f));
+  EXPECT_TRUE(input_.finger(first.id)->held);
+  EXPECT_EQ(input_.finger(first.id)->delta(), pixels(0.0f, 0.25f));
+  EXPECT_TRUE(input_.finger(engine::Input::kFirstFinger)->up);
+
+  // A new touch after one lifted is a finger again, whatever id SDL reuses.
+  push(touch(SDL_FINGERDOWN, 7, 0.2f, 0.2f));  // already down: nothing new
+  push(touch(SDL_FINGERDOWN, 8, 0.3f, 0.3f));
+  frame();
+  ASSERT_EQ(input_.fingers().size(), 2u);
+  EXPECT_FALSE(input_.finger(first.id)->down);
+  EXPECT_TRUE(input_.fingers()[1].down);
+  EXPECT_EQ(input_.fingers()[1].position, pixels(0.3f, 0.3f));
 
   push(touch(SDL_FINGERUP, 7, 0.5f, 0.5f));
   frame();
-  EXPECT_TRUE(input_.fingerUp());
-  EXPECT_EQ(input_.fingerPosition(), pixels(0.5f, 0.5f));
+  EXPECT_TRUE(input_.finger(first.id)->up);
+  EXPECT_EQ(input_.finger(first.id)->position, pixels(0.5f, 0.5f));
+}
+
+TEST(WindowInputTest, ThePhonesBackButtonIsEscape) {
+  expectInChild([] {
+    WindowRig rig;
+    if (!rig.open()) GTEST_SKIP();
+    SDL_Event back = WindowRig::key(SDL_KEYDOWN, SDLK_AC_BACK);
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    WindowRig::push(back);
+    rig.frame();
+    EXPECT_TRUE(rig.input().getKeyDown("Escape"));
+  });
 }
 
 }  // namespace

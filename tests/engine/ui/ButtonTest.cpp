@@ -237,20 +237,139 @@ TEST_F(ButtonTest, ClickInCodeObeysTheSameRulesAndIsTraced) {
   EXPECT_NE(lines[0].find(R"("Retry")"), std::string::npos);
 }
 
-TEST_F(ButtonTest, AFingerThatWentDownOnTheUiIsTheUisUntilItLifts) {
+// The gestures that turn the view leave alone a finger the UI took: one that went down on a
+// button (or a scroll view), until it lifts.
+TEST_F(ButtonTest, AFingerThatWentDownOnAButtonIsTheUisUntilItLifts) {
   GameObject& root = canvas();
   button("Ok", root, {0, 0}, {300, 300});
   image("Backdrop", root, {0, 1000}, {1248, 200}).raycastTarget = false;
+  image("Coins", root, {0, 1400}, {300, 200});
+  const auto claimed = [this] { return input.finger(engine::Input::kFirstFinger)->claimed; };
 
   down({100, 100});
-  EXPECT_TRUE(ui.fingerOnUi());
+  EXPECT_TRUE(claimed());
   move({100, 2000});  // leaving the button does not give the finger back
-  EXPECT_TRUE(ui.fingerOnUi());
+  EXPECT_TRUE(claimed());
   up({100, 2000});
-  EXPECT_FALSE(ui.fingerOnUi());
   down({100, 1100});  // over a picture that takes no taps
-  EXPECT_FALSE(ui.fingerOnUi());
+  EXPECT_FALSE(claimed());
   up({100, 1100});
+  down({100, 1500});  // over a picture that takes taps but does nothing with them
+  EXPECT_FALSE(claimed());
+  up({100, 1500});
+}
+
+// Fingers press and release buttons each on their own, in the frames the case gives: a press
+// pairs with the release of the same finger.
+struct FingerStep {
+  engine::Input::FingerId finger;
+  enum Kind { Down, Move, Up } kind;
+  glm::vec2 at;
+};
+
+struct MultiTouchCase {
+  const char* name;
+  std::vector<std::vector<FingerStep>> frames;
+  int okClicks;
+  int cancelClicks;
+};
+
+void PrintTo(const MultiTouchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MultiTouchTest : public UiFixture, public ::testing::WithParamInterface<MultiTouchCase> {};
+
+TEST_P(MultiTouchTest, EachFingersPressPairsWithItsOwnRelease) {
+  int ok = 0;
+  int cancel = 0;
+  GameObject& root = canvas();
+  button("Ok", root, {0, 0}, {300, 300}, &ok);
+  button("Cancel", root, {400, 0}, {300, 300}, &cancel);
+  for (const std::vector<FingerStep>& steps : GetParam().frames) {
+    for (const FingerStep& step : steps) {
+      if (step.kind == FingerStep::Down) input.pointerDown(pixels(step.at), step.finger);
+      if (step.kind == FingerStep::Move) input.pointerMove(pixels(step.at), step.finger);
+      if (step.kind == FingerStep::Up) input.pointerUp(pixels(step.at), step.finger);
+    }
+    frame();
+  }
+  frame();
+  EXPECT_EQ(ok, GetParam().okClicks);
+  EXPECT_EQ(cancel, GetParam().cancelClicks);
+}
+
+constexpr glm::vec2 kOk{150, 150};
+constexpr glm::vec2 kCancel{550, 150};
+constexpr glm::vec2 kNothing{150, 900};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MultiTouchTest,
+    ::testing::Values(MultiTouchCase{"TwoFingersTwoButtons",
+                                     {{{0, FingerStep::Down, kOk}},
+                                      {{3, FingerStep::Down, kCancel}},
+                                      {{0, FingerStep::Up, kOk}},
+                                      {{3, FingerStep::Up, kCancel}}},
+                                     1,
+                                     1},
+                      MultiTouchCase{"ReleasedInTheOtherOrder",
+                                     {{{0, FingerStep::Down, kOk}},
+                                      {{3, FingerStep::Down, kCancel}},
+                                      {{3, FingerStep::Up, kCancel}},
+                                      {{0, FingerStep::Up, kOk}}},
+                                     1,
+                                     1},
+                      MultiTouchCase{"BothTapsInOneFrame",
+                                     {{{0, FingerStep::Down, kOk},
+                                       {3, FingerStep::Down, kCancel},
+                                       {0, FingerStep::Up, kOk},
+                                       {3, FingerStep::Up, kCancel}}},
+                                     1,
+                                     1},
+                      MultiTouchCase{"ATapWhileAnotherFingerHoldsAButton",
+                                     {{{0, FingerStep::Down, kOk}},
+                                      {{3, FingerStep::Down, kCancel}, {3, FingerStep::Up, kCancel}},
+                                      {},
+                                      {{0, FingerStep::Up, kOk}}},
+                                     1,
+                                     1},
+                      MultiTouchCase{"TwoFingersOnOneButtonClickItTwice",
+                                     {{{0, FingerStep::Down, kOk}},
+                                      {{3, FingerStep::Down, kOk}},
+                                      {{0, FingerStep::Up, kOk}},
+                                      {{3, FingerStep::Up, kOk}}},
+                                     2,
+                                     0},
+                      // A finger that pressed nothing releasing over a button another finger holds is no tap.
+                      MultiTouchCase{"AReleaseOverAnotherFingersButtonIsNoClick",
+                                     {{{0, FingerStep::Down, kOk}},
+                                      {{3, FingerStep::Down, kNothing}},
+                                      {{0, FingerStep::Move, kNothing}, {3, FingerStep::Move, kOk}},
+                                      {{3, FingerStep::Up, kOk}},
+                                      {{0, FingerStep::Up, kNothing}}},
+                                     0,
+                                     0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ButtonTest, AButtonLooksPressedWhileAnyFingerThatPressedItIsOverIt) {
+  GameObject& root = canvas();
+  Button& b = button("Ok", root, {0, 0}, {300, 300});
+  input.pointerDown(pixels(kOk), 0);
+  input.pointerDown(pixels(kOk), 3);
+  frame();
+  EXPECT_TRUE(b.pressed());
+  input.pointerMove(pixels(kNothing), 3);
+  frame();
+  EXPECT_TRUE(b.pressed()) << "the first finger still holds it";
+  input.pointerUp(pixels(kOk), 0);
+  frame();
+  EXPECT_FALSE(b.pressed()) << "the finger left holds it from outside";
+  input.pointerMove(pixels(kOk), 3);
+  frame();
+  EXPECT_TRUE(b.pressed());
+  input.pointerUp(pixels(kOk), 3);
+  frame();
+  EXPECT_FALSE(b.pressed());
 }
 
 TEST_F(ButtonTest, ACopiedButtonHasNoneOfTheOriginalsListeners) {
