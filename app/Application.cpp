@@ -36,6 +36,7 @@
 #include "engine/render/Window.h"
 #include "engine/storage/DurablePreferenceStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiLayoutReport.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
@@ -50,9 +51,6 @@
 namespace Quorvex {
 
 namespace {
-// The window opens, and screenshots are taken, at this portrait size.
-constexpr glm::ivec2 kWindowSize{576, 1248};
-
 // The renderer draws the UI's list over the 3D view, when the world has a UI.
 void attachOverlay(engine::World& world, engine::Renderer& renderer) {
   if (const engine::UiSystem* ui = world.findSystem<engine::UiSystem>()) renderer.setOverlay(&ui->drawList());
@@ -193,11 +191,10 @@ Application::Play::Play(const LaunchOptions& options, Autoplayer::Mode autoplayM
   if (script) scripted.emplace(world, input, std::move(*script), uiLocator(world));
   if (options.autoplay) autoplayer.emplace(world, input, uiLocator(world), autoplayMode);
   world.addSystem(engine::FramePhase::Input, input);
-  // The UI reads this frame's fingers after the input, and fills its list before the renderer;
-  // gestures follow the fingers the UI did not take.
+  gestures.emplace(world, input);
+  // The UI reads this frame's finger after the input, and fills its list before the renderer.
   world.addSystem(engine::FramePhase::Input, ui);
   world.addSystem(engine::FramePhase::Render, ui);
-  gestures.emplace(world, input);
 }
 
 Application::Play::~Play() {
@@ -253,6 +250,9 @@ bool Application::beginPlay() {
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
   engine::Reachability::force(options_.reachability);
+  engine::Screen::setSafeAreaInsets(options_.safeArea);
+  if (options_.headless && options_.windowSize)
+    engine::Screen::setSize(options_.windowSize->x, options_.windowSize->y);
   play_ = std::make_unique<Play>(options_, autoplayMode_, std::move(script_));
   autoplayer_ = play_->autoplayer ? &*play_->autoplayer : nullptr;
   engine::Trace::event("app_start")
@@ -270,21 +270,26 @@ bool Application::beginPlay() {
   return playing_;
 }
 
+glm::ivec2 Application::windowSize() const {
+  return options_.windowSize.value_or(LaunchOptions::kDefaultWindowSize);
+}
+
 // Sets up what shows the frames: a window, an offscreen picture, or nothing.
 bool Application::present() {
   Play& play = *play_;
   std::string error;
+  const glm::ivec2 size = windowSize();
   if (!options_.screenshotFile.empty()) {
     presentation_ = Presentation::Screenshot;
-    play.offscreen = engine::OffscreenContext::create(kWindowSize, error);
+    play.offscreen = engine::OffscreenContext::create(size, error);
     if (play.offscreen == nullptr) {
       err_ << "quorvex: cannot render without a window (" << error << ")\n";
       return false;
     }
-    engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
+    engine::Screen::setSize(size.x, size.y);
   } else if (!options_.headless || options_.watch) {
     presentation_ = Presentation::Window;
-    play.window = engine::Window::open("Quorvex", kWindowSize, error);
+    play.window = engine::Window::open("Quorvex", size, error);
     if (play.window == nullptr) {
       err_ << "quorvex: cannot open a window (" << error << "); run with --headless\n";
       return false;
@@ -353,7 +358,7 @@ int Application::finishPresentation() {
   play.world.removeSystem(*play.renderer);
   play.renderer.reset();
   std::string error;
-  const std::unique_ptr<engine::Bitmap> picture = engine::Screenshot::capture(kWindowSize);
+  const std::unique_ptr<engine::Bitmap> picture = engine::Screenshot::capture(windowSize());
   if (!engine::Screenshot::writePng(*picture, options_.screenshotFile, error)) {
     err_ << "quorvex: " << error << "\n";
     return 1;
@@ -363,6 +368,7 @@ int Application::finishPresentation() {
 }
 
 void Application::printSummary(const engine::World& world, int frames) const {
+  if (options_.uiReport) out_ << "ui-report " << engine::UiLayoutReport::inspect(world).json() << "\n";
   const bool services = Plumory::QXManager::instance.get() != nullptr;
   out_ << "services: " << (services ? "QXManager ready" : "missing") << "\n";
   out_ << "scene: " << world.objectCount() << " objects, " << world.liveBehaviourCount()

@@ -63,6 +63,8 @@ class Application final : public engine::FrameLoop::Run {
   bool reportContentErrors(const std::vector<engine::ContentError>& errors);
   bool beginPlay();
   bool present();
+  // The window's size in pixels, and a screenshot's.
+  glm::ivec2 windowSize() const;
   bool playFrame();
   int finishPlay();
   int finishPresentation();

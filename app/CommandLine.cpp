@@ -141,6 +141,43 @@ std::optional<std::string> applyLevels(std::string_view value, LaunchOptions& op
   return applyAutoplay(value, options);
 }
 
+// "WxH" in pixels, each from 1 to 16384.
+std::optional<std::string> applyWindowSize(std::string_view value, LaunchOptions& options) {
+  constexpr int kMax = 16384;
+  const std::size_t x = value.find('x');
+  const auto width = parseNumber<int>(value.substr(0, x));
+  const auto height = x == std::string_view::npos ? std::nullopt : parseNumber<int>(value.substr(x + 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > kMax || *height > kMax) {
+    return "--window-size expects a width and a height in pixels such as 576x1248, got " + quoted(value);
+  }
+  options.windowSize = glm::ivec2(*width, *height);
+  return std::nullopt;
+}
+
+// "T,R,B,L": four insets in pixels, 0 or more.
+std::optional<std::string> applySafeArea(std::string_view value, LaunchOptions& options) {
+  std::array<int, 4> insets{};
+  std::string_view rest = value;
+  for (std::size_t i = 0; i < insets.size(); ++i) {
+    const std::size_t comma = i + 1 < insets.size() ? rest.find(',') : rest.size();
+    const auto inset =
+        comma == std::string_view::npos ? std::nullopt : parseNumber<int>(rest.substr(0, comma));
+    if (!inset || *inset < 0) {
+      return "--safe-area expects four insets in pixels, top,right,bottom,left such as 0,0,0,0, got " +
+             quoted(value);
+    }
+    insets[i] = *inset;
+    rest = rest.substr(std::min(comma + 1, rest.size()));
+  }
+  options.safeArea = {insets[0], insets[1], insets[2], insets[3]};
+  return std::nullopt;
+}
+
+std::optional<std::string> applyUiReport(std::string_view /*value*/, LaunchOptions& options) {
+  options.uiReport = true;
+  return std::nullopt;
+}
+
 constexpr std::array kFlags{
     Flag{"--headless", "",
          "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless},
@@ -155,8 +192,18 @@ constexpr std::array kFlags{
          applyContent},
     Flag{"--script", "FILE", "play the input scripted in FILE", applyScript},
     Flag{"--screenshot", "FILE",
-         "render without a window at 576 x 1248 and write the last of the --frames frames to FILE (PNG)",
+         "render without a window at the window size and write the last of the --frames frames to FILE "
+         "(PNG)",
          applyScreenshot},
+    Flag{"--window-size", "WxH",
+         "size of the window and of screenshots in pixels (default 576x1248); the screen of a headless run",
+         applyWindowSize},
+    Flag{"--safe-area", "T,R,B,L",
+         "insets of the screen's safe area in pixels, top, right, bottom, left (default 0,0,0,0)",
+         applySafeArea},
+    Flag{"--ui-report", "",
+         "at the end, print every visible button and text with its rect and its layout faults (JSON)",
+         applyUiReport},
     Flag{"--offline", "", "play as if the network could not be reached (the offline notice shows)",
          applyOffline},
     Flag{"--online", "", "play as if the network could be reached, whatever the system says", applyOnline},

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
 
 #include "engine/core/Reachability.h"
+#include "engine/core/Screen.h"
 
 namespace Quorvex {
 
 // How the game was asked to run, as read from the command line by CommandLine.
 struct LaunchOptions {
   static constexpr int kDefaultFrames = 300;  // 5 s at 60 fps
+  static constexpr glm::ivec2 kDefaultWindowSize{576, 1248};
 
   bool headless = false;
   int frames = kDefaultFrames;  // frames to run when headless, always positive
@@ -33,6 +37,14 @@ struct LaunchOptions {
   // stored progress for --frames frames.
   int firstLevel = 0;
   int lastLevel = 0;
+  // The window's size in pixels, and the picture's of a screenshot (kDefaultWindowSize when not
+  // given); a headless run without a picture takes it as its screen when given, and otherwise
+  // keeps the 1248 x 2688 reference screen.
+  std::optional<glm::ivec2> windowSize{};
+  // The screen's safe area, as insets in pixels (a phone's notch and rounded corners).
+  engine::Screen::Insets safeArea{};
+  // At the end of the run, print the check of the UI on screen (engine::UiLayoutReport) as JSON.
+  bool uiReport = false;
 
   bool operator==(const LaunchOptions&) const = default;
 };

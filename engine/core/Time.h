@@ -6,6 +6,8 @@ namespace engine {
 
 // The clock of a world. Scaled time follows the time scale (0 freezes it and the fixed steps);
 // unscaled time follows the real frame time. Inside a fixed step, deltaTime is the fixed delta.
+// A hold freezes scaled time too, whatever the time scale, until it is released: a notice over the
+// game holds it without touching the scale that panels and advertisements save and restore.
 class Time {
  public:
   double time() const { return time_; }
@@ -20,6 +22,9 @@ class Time {
   bool inFixedStep() const { return inFixedStep_; }
 
   void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+  void hold() { ++holds_; }
+  void release() { holds_ = holds_ > 0 ? holds_ - 1 : 0; }
+  bool held() const { return holds_ > 0; }
   void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
 
  private:
@@ -33,6 +38,7 @@ class Time {
   float timeScale_ = 1.0f;
   float maximumDeltaTime_ = 1.0f / 3.0f;
   std::int64_t frameCount_ = 0;
+  int holds_ = 0;
   bool inFixedStep_ = false;
 };
 

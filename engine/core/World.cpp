@@ -291,7 +291,7 @@ void World::step(float realDelta) {
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = delta;
   time_.unscaledTime_ += delta;
-  time_.deltaTime_ = delta * time_.timeScale_;
+  time_.deltaTime_ = time_.held() ? 0.0f : delta * time_.timeScale_;
   time_.time_ += time_.deltaTime_;
 
   runSystems(FramePhase::Input);

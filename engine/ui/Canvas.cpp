@@ -64,7 +64,8 @@ void Canvas::reflect(FieldVisitor& visitor) {
 }
 
 float Canvas::scaleFactor() {
-  return static_cast<float>(Screen::height()) / kReferenceSize.y;
+  return std::min(static_cast<float>(Screen::width()) / kReferenceSize.x,
+                  static_cast<float>(Screen::height()) / kReferenceSize.y);
 }
 
 glm::vec2 Canvas::canvasSize() {
@@ -129,14 +130,14 @@ void Canvas::placeWorldCanvases(const World& world) {
 }
 
 // A metre at view depth d spans H / (2 d tan(fov / 2)) window pixels of a window H pixels high,
-// which is that many reference heights of canvas units.
+// which is that many canvas heights of canvas units.
 void Canvas::placeInWorld(const Camera* camera) {
   const glm::vec3 screen =
       camera != nullptr ? camera->worldToScreenPoint(transform().position()) : glm::vec3(0.0f);
   shownInWorld_ = camera != nullptr && screen.z > camera->nearClip;
   if (!shownInWorld_) return;
   const float unitsPerMetre =
-      kReferenceSize.y / (2.0f * screen.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
+      canvasSize().y / (2.0f * screen.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
   const auto* rect = gameObject().getComponent<RectTransform>();
   const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(0.0f);
   const glm::vec2 pivot = rect != nullptr ? rect->pivot : glm::vec2(0.5f);

@@ -10,9 +10,10 @@ namespace engine {
 class Camera;
 
 // The root of a UI tree: its RectTransform fills the window, and canvas units map to pixels so
-// that the 1248 × 2688 reference screen fits the window's height (a narrower window keeps the
-// reference height and crops nothing because anchors stretch). Canvases draw in `sortingOrder`,
-// higher on top.
+// that the 1248 × 2688 reference screen fits inside the window: a window wider than the reference
+// shape keeps the reference height and gains width, a narrower (taller) one keeps the reference
+// width and gains height, so a layout made for the reference is never cut off and anchors spread
+// it over what is gained. Canvases draw in `sortingOrder`, higher on top.
 //
 // A world-space canvas instead sits under a 3D object (a bar over an enemy's head): every frame
 // the UI puts the pivot of its rect on the screen projection of its object's position through

@@ -5,6 +5,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -14,6 +15,19 @@ namespace {
 
 glm::vec2 planarScale(const Transform& transform) {
   return {transform.localScale().x, transform.localScale().y};
+}
+
+// The part of `outer`'s rect inside the safe area, in its units (the safe area's pixels taken
+// back through its mapping); empty where none of it is inside.
+RectTransform::Rect insideSafeArea(const RectTransform::Placement& outer) {
+  const RectTransform::Rect safe = RectTransform::safeScreenRect();
+  const glm::vec2 scale = glm::max(glm::abs(outer.mapping.scale), glm::vec2(1e-6f));
+  const glm::vec2 a = (safe.min - outer.mapping.offset) / scale;
+  const glm::vec2 b = (safe.max - outer.mapping.offset) / scale;
+  RectTransform::Rect inside{glm::max(outer.rect.min, glm::min(a, b)),
+                             glm::min(outer.rect.max, glm::max(a, b))};
+  inside.max = glm::max(inside.max, inside.min);
+  return inside;
 }
 
 }  // namespace
@@ -30,6 +44,12 @@ void RectTransform::reflect(FieldVisitor& visitor) {
   visitor.field("pivot", pivot);
   visitor.field("anchoredPosition", anchoredPosition);
   visitor.field("sizeDelta", sizeDelta);
+  visitor.field("safeArea", safeArea);
+}
+
+RectTransform::Rect RectTransform::safeScreenRect() {
+  return {{static_cast<float>(Screen::safeLeft()), static_cast<float>(Screen::safeTop())},
+          {static_cast<float>(Screen::safeRight()), static_cast<float>(Screen::safeBottom())}};
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
@@ -73,8 +93,9 @@ RectTransform::Placement RectTransform::placement() const {
   } else if (canvas != nullptr) {
     out.rect = outer.rect;
   } else {
-    const glm::vec2 low = outer.rect.min + anchorMin * outer.rect.size();
-    const glm::vec2 high = outer.rect.min + anchorMax * outer.rect.size();
+    const Rect area = safeArea ? insideSafeArea(outer) : outer.rect;
+    const glm::vec2 low = area.min + anchorMin * area.size();
+    const glm::vec2 high = area.min + anchorMax * area.size();
     const glm::vec2 size = high - low + sizeDelta;
     const glm::vec2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
     out.rect.min = pivotPoint - size * pivot;

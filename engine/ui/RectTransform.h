@@ -38,6 +38,10 @@ class RectTransform final : public Component {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};  // pivot offset from the anchor point, canvas units
   glm::vec2 sizeDelta{100.0f};       // size beyond the anchors' span, canvas units
+  // The anchors span the part of the parent's rect inside the screen's safe area (Screen), so
+  // buttons and texts at the edges stay clear of a notch, rounded corners and system bars, while
+  // rects without it (backgrounds) still reach the edges.
+  bool safeArea = false;
 
   // The rectangle in canvas units, through every RectTransform above it up to the canvas.
   Rect canvasRect() const;
@@ -53,6 +57,8 @@ class RectTransform final : public Component {
   Placement placement() const;
   // The nearest RectTransform above this one, or null under a canvas or at the root.
   RectTransform* parentRectTransform() const;
+  // The screen's safe area in window pixels.
+  static Rect safeScreenRect();
 };
 
 }  // namespace engine

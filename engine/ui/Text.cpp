@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/FieldVisitor.h"
@@ -44,6 +45,35 @@ const TextLayout& Text::layoutAt(float width) const {
     layout_.build(Font::get(bold), text, fontSize, width);
   }
   return layout_;
+}
+
+RectTransform::Rect Text::inkRect() const {
+  const RectTransform* rectTransform = this->rectTransform();
+  if (rectTransform == nullptr) return {};
+  const RectTransform::Rect rect = rectTransform->canvasRect();
+  const Font& font = Font::get(bold);
+  const TextLayout& lines = layoutAt(rect.size().x);
+  float width = 0.0f;
+  for (const TextLayout::Line& line : lines.lines()) width = std::max(width, line.width);
+  const float height = font.lineHeight(fontSize) * static_cast<float>(lines.lines().size() - 1) +
+                       font.ascent(fontSize) + font.descent(fontSize);
+  const glm::vec2 size{width, height};
+  const glm::vec2 min = rect.min + (rect.size() - size) * alignmentWeights(alignment);
+  return {min, min + size};
+}
+
+bool Text::fits() const {
+  const RectTransform* rectTransform = this->rectTransform();
+  if (rectTransform == nullptr) return true;
+  constexpr float kSlack = 0.5f;  // canvas units of rounding
+  const glm::vec2 room = rectTransform->canvasRect().size();
+  const glm::vec2 ink = inkRect().size();
+  if (ink.x > room.x + kSlack || ink.y > room.y + kSlack) return false;
+  for (const TextLayout::Line& line : layout().lines()) {
+    const bool broken = line.end < text.size() && text[line.end] != ' ' && text[line.end] != '\n';
+    if (broken) return false;
+  }
+  return true;
 }
 
 void Text::draw(DrawList2D& list, const glm::vec4& tint, const glm::vec4& clip) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ class Text final : public Graphic {
 
   // The lines of `text` as the rect's current width wraps them (font size in canvas units).
   const TextLayout& layout() const;
+  // Where the lines are drawn: the box around them inside the rect, as aligned, in canvas units.
+  RectTransform::Rect inkRect() const;
+  // The lines fit the rect: their box is no taller and no wider than it, and no word is broken
+  // because it is wider than the rect.
+  bool fits() const;
 
  private:
   const TextLayout& layoutAt(float width) const;

@@ -99,6 +99,7 @@
 #include "game/ui/MenuWin.h"
 #include "game/ui/UISkillLevel.h"
 #include "game/ui/UISkillUpgrade.h"
+#include "game/ui/TurnPhoneNotice.h"
 #include "game/ui/UiJoystick.h"
 #include "game/ui/UiJustsu.h"
 #include "game/ui/UltimateGauge.h"
@@ -146,6 +147,7 @@ void RegisterGameComponents() {
   factory.registerType<MenuGame>();
   factory.registerType<MenuLose>();
   factory.registerType<MenuPause>();
+  factory.registerType<TurnPhoneNotice>();
   factory.registerType<MenuMapNotice>();
   factory.registerType<MenuWin>();
   factory.registerType<MenuUpgrade>();

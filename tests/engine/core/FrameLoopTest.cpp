@@ -102,4 +102,29 @@ TEST(FrameLoopTest, TimeScaleAffectsScaledTimeOnly) {
   EXPECT_EQ(world.time().frameCount(), 10);
 }
 
+// A hold freezes scaled time whatever the scale, and the scale set meanwhile (a panel saving and
+// restoring it) is the one that runs again once every hold is released.
+TEST(FrameLoopTest, AHoldFreezesScaledTimeUntilEachHoldIsReleased) {
+  World world;
+  auto& probe = world.createGameObject("p").addComponent<Probe>();
+  world.time().hold();
+  world.time().hold();
+  world.time().setTimeScale(0.5f);
+  for (int i = 0; i < 10; ++i) world.step(0.1f);
+  EXPECT_DOUBLE_EQ(world.time().time(), 0.0);
+  EXPECT_EQ(probe.fixedSteps, 0);
+  world.time().release();
+  world.step(0.1f);
+  EXPECT_DOUBLE_EQ(world.time().time(), 0.0) << "one hold is left";
+  world.time().release();
+  world.time().release();  // one release too many changes nothing
+  EXPECT_FALSE(world.time().held());
+  world.step(0.1f);
+  EXPECT_NEAR(world.time().time(), 0.05, 1e-6);
+  EXPECT_FLOAT_EQ(world.time().timeScale(), 0.5f);
+  world.time().hold();
+  world.step(0.1f);
+  EXPECT_NEAR(world.time().time(), 0.05, 1e-6) << "a hold after too many releases still holds";
+}
+
 }  // namespace
