@@ -13,7 +13,10 @@ void PrintTo(const LaunchOptions& o, std::ostream* os) {
   *os << "{headless=" << o.headless << " frames=" << o.frames << " seed=" << o.seed
       << " trace=" << o.traceFile << " dataDir=" << o.dataDir << " contentDir=" << o.contentDir
       << " script=" << o.scriptFile << " reachability=" << static_cast<int>(o.reachability)
-      << " validateContent=" << o.validateContent << "}";
+      << " validateContent=" << o.validateContent << " windowSize="
+      << (o.windowSize ? std::to_string(o.windowSize->x) + "x" + std::to_string(o.windowSize->y) : "-")
+      << " safeArea=" << o.safeArea.top << "," << o.safeArea.right << "," << o.safeArea.bottom << ","
+      << o.safeArea.left << " uiReport=" << o.uiReport << "}";
 }
 
 namespace {
@@ -108,6 +111,15 @@ TEST(CommandLineTest, AcceptsGoodCommandLines) {
         .autoplay = true,
         .firstLevel = 7,
         .lastLevel = 7}},
+      {{"--window-size", "360x840"},
+       {.dataDir = kHomeData, .contentDir = kContent, .windowSize = glm::ivec2(360, 840)}},
+      {{"--window-size=1x16384"},
+       {.dataDir = kHomeData, .contentDir = kContent, .windowSize = glm::ivec2(1, 16384)}},
+      {{"--safe-area", "141,0,102,0"},
+       {.dataDir = kHomeData, .contentDir = kContent, .safeArea = {141, 0, 102, 0}}},
+      {{"--safe-area=0,44,21,44"},
+       {.dataDir = kHomeData, .contentDir = kContent, .safeArea = {0, 44, 21, 44}}},
+      {{"--ui-report"}, {.dataDir = kHomeData, .contentDir = kContent, .uiReport = true}},
       {{"--headless", "--frames=600", "--seed", "42", "--trace", "t.jsonl", "--data-dir=/d", "--content",
         "/c", "--script=s.json"},
        {.headless = true,
@@ -177,6 +189,20 @@ TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
       {{"--levels", "1-"}, "--levels"},
       {{"--levels", "-4"}, "--levels"},
       {{"--levels", "1-2-3"}, "--levels"},
+      {{"--window-size"}, "--window-size"},
+      {{"--window-size", "360"}, "--window-size"},
+      {{"--window-size", "360x"}, "--window-size"},
+      {{"--window-size", "0x640"}, "--window-size"},
+      {{"--window-size", "360x-640"}, "--window-size"},
+      {{"--window-size", "360x640x2"}, "--window-size"},
+      {{"--window-size", "16385x640"}, "--window-size"},
+      {{"--window-size", "360X640"}, "--window-size"},
+      {{"--safe-area", "1,2,3"}, "--safe-area"},
+      {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
+      {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
+      {{"--safe-area", "1,,3,4"}, "--safe-area"},
+      {{"--safe-area", "a,b,c,d"}, "--safe-area"},
+      {{"--ui-report=yes"}, "--ui-report"},
   };
   const CommandLine cl = commandLine(kHomeOnly);
   for (const auto& c : cases) {

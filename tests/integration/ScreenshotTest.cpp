@@ -1,6 +1,8 @@
 // What a player sees, read back from offscreen pictures of the real game: the home screen's menu
 // over the first map, then the in-game overlay once Play was tapped.
 
+#include "engine/render/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,9 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/OffscreenContext.h"
-#include "engine/render/Screenshot.h"
 #include "tests/support/BootFixture.h"
 
 namespace {
@@ -80,7 +82,8 @@ class ScreenshotTest : public QuorvexTest::BootFixture {
   void SetUp() override {
     BootFixture::SetUp();
     std::string error;
-    if (engine::OffscreenContext::create({8, 8}, error) == nullptr) GTEST_SKIP() << "no OpenGL context: " << error;
+    if (engine::OffscreenContext::create({8, 8}, error) == nullptr)
+      GTEST_SKIP() << "no OpenGL context: " << error;
   }
 
   std::unique_ptr<engine::Bitmap> shoot(const std::string& name, int frames, const std::string& script = "") {
@@ -127,9 +130,47 @@ TEST_F(ScreenshotTest, HomeShowsThePlayButtonOverTheMapAndPlayingShowsTheOverlay
   EXPECT_LT(back.centre.y, h / 6.0f);
   // Below the horizon, in the middle of the view: the platform, not the sky or the fog.
   const glm::vec3 ground = pixel(*playing, playing->width() / 2, static_cast<int>(h * 0.75f));
-  for (const glm::vec3 skyColour : {glm::vec3(0.33f, 0.52f, 0.84f), glm::vec3(0.99f, 0.79f, 0.62f),
-                                    glm::vec3(0.96f, 0.8f, 0.68f)})
+  for (const glm::vec3 skyColour :
+       {glm::vec3(0.33f, 0.52f, 0.84f), glm::vec3(0.99f, 0.79f, 0.62f), glm::vec3(0.96f, 0.8f, 0.68f)})
     EXPECT_FALSE(near(ground, skyColour * 255.0f, 25.0f)) << ground.x << " " << ground.y << " " << ground.z;
+}
+
+// Any phone shape renders at its size: the picture is as big as asked, and the UI report printed
+// at the end says where the Play button is drawn, inside the safe area it was given.
+TEST_F(ScreenshotTest, EveryShapeRendersAtItsSizeWithThePlayButtonWhereTheReportSays) {
+  const glm::vec3 playColour = imageColour(content / "Templates/Menus/MenuHome.json", "bPlay");
+  struct Shape {
+    glm::ivec2 size;
+    engine::Screen::Insets safeArea;
+  };
+  for (const Shape& shape :
+       {Shape{{360, 840}, {}}, Shape{{768, 1024}, {}}, Shape{{390, 844}, {47, 0, 34, 0}}}) {
+    SCOPED_TRACE(testing::Message() << shape.size.x << "x" << shape.size.y);
+    options.windowSize = shape.size;
+    options.safeArea = shape.safeArea;
+    options.uiReport = true;
+    out.str("");
+    const auto home = shoot("home" + std::to_string(shape.size.x), 30);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->width(), shape.size.x);
+    EXPECT_EQ(home->height(), shape.size.y);
+    const std::string text = out.str();
+    const std::size_t at = text.find("ui-report ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const Json report = Json::parse(text.substr(at + 10, text.find('\n', at) - at - 10));
+    EXPECT_EQ(report.at("faultCount"), 0) << report.dump();
+    EXPECT_EQ(report.at("safeArea")[1], shape.safeArea.top);
+    Json play;
+    for (const Json& element : report.at("elements"))
+      if (element.at("path") == "MenuHome/bPlay") play = element;
+    ASSERT_FALSE(play.is_null()) << report.dump();
+    const glm::vec2 centre{(play["rect"][0].get<float>() + play["rect"][2].get<float>()) / 2,
+                           (play["rect"][1].get<float>() + play["rect"][3].get<float>()) / 2};
+    const Region drawn = pixelsOf(*home, playColour);
+    EXPECT_GT(drawn.count, 1000);
+    EXPECT_NEAR(drawn.centre.x, centre.x, 4.0f);
+    EXPECT_NEAR(drawn.centre.y, centre.y, 4.0f);
+  }
 }
 
 }  // namespace

@@ -83,17 +83,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 using RectTransformTest = UiFixture;
 
-TEST_F(RectTransformTest, CanvasFillsTheWindowAtTheReferenceHeight) {
+// The reference screen fits inside the window: a wider window keeps the reference height and
+// shows more units across, a narrower one (a taller phone) keeps the reference width and shows
+// more units down, so nothing laid out for the reference is cut off.
+TEST_F(RectTransformTest, CanvasFitsTheReferenceScreenInsideTheWindow) {
+  struct Case {
+    glm::ivec2 window;
+    float scale;
+    glm::vec2 canvas;
+  };
+  const Case cases[] = {
+      {{624, 1344}, 0.5f, {1248.0f, 2688.0f}},             // the reference shape
+      {{1000, 1344}, 0.5f, {2000.0f, 2688.0f}},            // wider: a tablet
+      {{624, 2000}, 0.5f, {1248.0f, 4000.0f}},             // taller
+      {{360, 840}, 360.0f / 1248.0f, {1248.0f, 2912.0f}},  // a 9:21 phone
+  };
   engine::GameObject& root = canvas();
-  const RectTransform::Rect r = componentOf<RectTransform>(root).canvasRect();
-  EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), kPixelsPerUnit);
-  EXPECT_EQ(r.min, glm::vec2(0.0f));
-  EXPECT_EQ(r.max, glm::vec2(1248.0f, 2688.0f));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+    engine::Screen::setSize(c.window.x, c.window.y);
+    EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(), c.scale);
+    const RectTransform::Rect r = componentOf<RectTransform>(root).canvasRect();
+    EXPECT_EQ(r.min, glm::vec2(0.0f));
+    EXPECT_NEAR(r.max.x, c.canvas.x, 1e-3f);
+    EXPECT_NEAR(r.max.y, c.canvas.y, 1e-3f);
+    EXPECT_NEAR(componentOf<RectTransform>(root).screenRect().max.x, float(c.window.x), 1e-3f);
+    EXPECT_NEAR(componentOf<RectTransform>(root).screenRect().max.y, float(c.window.y), 1e-3f);
+  }
+}
 
-  // A wider window keeps the reference height and shows more canvas units across.
-  engine::Screen::setSize(1000, 1344);
-  EXPECT_FLOAT_EQ(componentOf<RectTransform>(root).canvasRect().max.x, 2000.0f);
-  EXPECT_FLOAT_EQ(componentOf<RectTransform>(root).screenRect().max.x, 1000.0f);
+// Insets of 50 px at the top, 20 px at the bottom and 10 px at the left (a notch, a home bar, a
+// rounded corner) in the fixture's window of half a pixel per unit: a rect that anchors in the safe
+// area keeps clear of them, a background without it still fills the window, and a safe rect
+// inside a safe rect is not moved twice.
+TEST_F(RectTransformTest, ARectInTheSafeAreaKeepsClearOfTheInsets) {
+  engine::Screen::setSafeAreaInsets({50, 0, 20, 10});
+  engine::GameObject& root = canvas();
+  engine::GameObject& background = rect("Background", root, {0, 0}, {0, 0});
+  auto& full = componentOf<RectTransform>(background);
+  full.anchorMax = glm::vec2(1.0f);
+  engine::GameObject& bar = rect("Bar", root, {0, 0}, {0, 100});
+  auto& top = componentOf<RectTransform>(bar);
+  top.anchorMax = {1.0f, 0.0f};
+  top.safeArea = true;
+  engine::GameObject& button = rect("Back", root, {0, 0}, {200, 100});
+  auto& corner = componentOf<RectTransform>(button);
+  corner.anchorMin = corner.anchorMax = corner.pivot = {0.0f, 1.0f};
+  corner.safeArea = true;
+  auto& inner = componentOf<RectTransform>(rect("Icon", bar, {0, 0}, {50, 50}));
+  inner.safeArea = true;
+
+  EXPECT_EQ(full.screenRect().min, glm::vec2(0.0f));
+  EXPECT_EQ(full.screenRect().max, glm::vec2(624.0f, 1344.0f));
+  EXPECT_EQ(top.screenRect().min, glm::vec2(10.0f, 50.0f));
+  EXPECT_EQ(top.screenRect().max, glm::vec2(624.0f, 100.0f));
+  EXPECT_EQ(corner.screenRect().min, glm::vec2(10.0f, 1274.0f));
+  EXPECT_EQ(corner.screenRect().max, glm::vec2(110.0f, 1324.0f));
+  EXPECT_EQ(inner.screenRect().min, glm::vec2(10.0f, 50.0f));
 }
 
 TEST_F(RectTransformTest, ScaleGrowsARectAboutItsPivotAndCarriesItsChildren) {

@@ -40,6 +40,7 @@ class UiFixture : public ::testing::Test {
   ~UiFixture() override {
     world.quit();
     engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    engine::Screen::setSafeAreaInsets({});
   }
 
   engine::GameObject& canvas(const std::string& name = "Canvas", int sortingOrder = 0) {

@@ -81,6 +81,18 @@ TEST_F(WorldCanvasTest, BarSitsOnTheProjectionAndKeepsItsWorldSize) {
   }
 }
 
+// In a window taller than the reference shape the canvas gains height: a metre at 4 m still spans
+// 2000 / 8 = 250 of its 2000 pixels, so the bar is 500 × 100 px about the centre (312, 1000).
+TEST_F(WorldCanvasTest, ATallerWindowKeepsTheBarsWorldSize) {
+  engine::Screen::setSize(624, 2000);
+  const auto& quads = drawnAt({0, 0, 4});
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_NEAR(quads[0].min.x, 62.0f, 0.01f);
+  EXPECT_NEAR(quads[0].min.y, 950.0f, 0.01f);
+  EXPECT_NEAR(quads[0].max.x, 562.0f, 0.01f);
+  EXPECT_NEAR(quads[0].max.y, 1050.0f, 0.01f);
+}
+
 TEST_F(WorldCanvasTest, BehindTheCameraItIsNeitherDrawnNorHit) {
   EXPECT_FALSE(drawnAt({0, 0, 4}).empty());
   EXPECT_EQ(ui.hit(world, {312, 672}), bar);
