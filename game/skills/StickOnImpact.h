@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
-class Collision;
+struct Collision;
 class FixedJoint;
 class GameObject;
 }  // namespace engine
