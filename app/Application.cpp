@@ -240,9 +240,10 @@ int Application::finish() {
   return status_;
 }
 
+// A window paces its frames, but for a headless run that draws on a page's canvas.
 bool Application::paced() const {
   if (levels_) return levels_->paced();
-  return presentation_ == Presentation::Window;
+  return presentation_ == Presentation::Window && (!options_.headless || options_.watch);
 }
 
 bool Application::beginPlay() {
@@ -274,7 +275,8 @@ glm::ivec2 Application::windowSize() const {
   return options_.windowSize.value_or(LaunchOptions::kDefaultWindowSize);
 }
 
-// Sets up what shows the frames: a window, an offscreen picture, or nothing.
+// Sets up what shows the frames: a window, an offscreen picture, or nothing (a headless run where
+// no window is there for it).
 bool Application::present() {
   Play& play = *play_;
   std::string error;
@@ -287,7 +289,7 @@ bool Application::present() {
       return false;
     }
     engine::Screen::setSize(size.x, size.y);
-  } else if (!options_.headless || options_.watch) {
+  } else if (!options_.headless || options_.watch || engine::Window::alwaysThere()) {
     presentation_ = Presentation::Window;
     play.window = engine::Window::open("Quorvex", size, error);
     if (play.window == nullptr) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/input/Input.h"
+#include "engine/render/WindowKeeper.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ struct Window::Impl {
   // The slot of that touch, or, for a touch going down, a free one; null when there is none.
   Touch* touchSlot(const SDL_TouchFingerEvent& touch);
   ~Impl() {
+    if (WindowKeeper::keep(window, context)) return;
     if (context != nullptr) SDL_GL_DeleteContext(context);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -38,6 +40,8 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const std::string& title, glm::ivec2 size, std::string& error) {
+  if (auto kept = std::make_unique<Impl>(); WindowKeeper::take(kept->window, kept->context))
+    return std::unique_ptr<Window>(new Window(std::move(kept)));
   // Touches come as touch events and the mouse as mouse events, never each as a copy of the
   // other, so one touch is one finger.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -70,6 +74,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, glm::ivec2 size, 
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+bool Window::alwaysThere() {
+  return WindowKeeper::alwaysThere();
+}
 
 Window::~Window() = default;
 
@@ -165,7 +173,8 @@ bool Window::pollEvents(Input& input) {
           input.pointerUp(mousePixels(impl_->window, event.button.x, event.button.y));
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+          input.focusLost();
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)

@@ -12,9 +12,12 @@ import webtest
 FRAMES, SEED = 40, 1
 # The native screenshot is 576 x 1248 pixels: a 192 x 416 phone at three pixels per point.
 WIDTH, HEIGHT, SCALE = 192, 416, 3
+# Measured: 218 of the 718848 pixels (0.03 %) differ by more than 24 in a channel, all on the
+# edges of the 3D figures, and the mean difference is 0.06; the limits leave room for a rasteriser
+# update, not for a picture drawn otherwise.
 TOLERANCE = 24  # largest channel difference of a pixel that still counts as the same
-MOST_DIFFERENT = 0.02  # share of the pixels allowed past it (edges rasterised a little apart)
-MEAN_LIMIT = 3.0
+MOST_DIFFERENT = 0.002  # share of the pixels allowed past it (edges rasterised a little apart)
+MEAN_LIMIT = 0.5
 
 
 class ScreenshotTest(webtest.BrowserTest):
