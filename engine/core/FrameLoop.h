@@ -27,7 +27,10 @@ class FrameLoop {
   FrameLoop() = delete;
 
   // The desktop: runs `run` to its end here and returns its exit status. A browser: starts it
-  // and returns 0 at once; after the last frame the status goes to the page as the program's exit.
+  // and returns 0 at once; after the last frame, once no write is in flight (WritesInFlight),
+  // it finishes and its status goes to the page as the program's exit. A hidden page gets no
+  // display frames, so a paced run stops there; back in view it goes on from where it was, one
+  // frame at a time, never catching up the time it was away.
   static int run(std::unique_ptr<Run> run);
   // Runs `run` to its end here, unpaced in a browser (for tools and tests, never a page).
   static int runHere(Run& run);

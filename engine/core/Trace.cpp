@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "engine/core/WritesInFlight.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ struct TraceState {
   bool memory = false;
   std::vector<std::string> lines;
   std::string buffer;
+  std::vector<std::string> held;  // lines made while writes were in flight, to write as they land
   const Time* clock = nullptr;
 };
 TraceState& state() {
@@ -38,6 +40,7 @@ void Trace::openMemory() {
 }
 
 void Trace::close() {
+  release();
   TraceState& s = state();
   if (s.file != nullptr) std::fclose(s.file);
   s.file = nullptr;
@@ -148,10 +151,25 @@ void Trace::appendEscaped(std::string_view text) {
 void Trace::endLine() {
   TraceState& s = state();
   s.buffer += '}';
-  if (s.memory) s.lines.push_back(s.buffer);
+  if (WritesInFlight::any() || !s.held.empty()) {
+    s.held.push_back(s.buffer);
+    return;
+  }
+  write(s.buffer);
+}
+
+void Trace::release() {
+  TraceState& s = state();
+  for (const std::string& line : s.held) write(line);
+  s.held.clear();
+}
+
+void Trace::write(const std::string& line) {
+  TraceState& s = state();
+  if (s.memory) s.lines.push_back(line);
   if (s.file != nullptr) {
-    s.buffer += '\n';
-    std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.file);
+    std::fwrite(line.data(), 1, line.size(), s.file);
+    std::fputc('\n', s.file);
   }
 }
 

@@ -10,7 +10,9 @@ namespace engine {
 class Time;
 
 // One JSON line per notable event, with the frame number and game time. Off by default; when
-// off, an event is a single branch and writes nothing.
+// off, an event is a single branch and writes nothing. While a write to durable storage is in
+// flight (see WritesInFlight) the lines are held, in order, and written once it lands, so a line
+// that reports a stored value never comes out before the value is durable.
 //   Trace::event("spawn").str("name", object.name());
 class Trace {
  public:
@@ -35,13 +37,17 @@ class Trace {
   static bool openFile(const std::string& path);
   // Keeps lines in memory (tests read them with lines()).
   static void openMemory();
+  // Writes what it held, then stops.
   static void close();
   static const std::vector<std::string>& lines();
   static void setClock(const Time* time);
 
   static Line event(std::string_view name);
+  // Writes the lines held while writes were in flight (WritesInFlight calls it as the last lands).
+  static void release();
 
  private:
+  static void write(const std::string& line);
   static void appendEscaped(std::string_view text);
   static void endLine();
   static inline bool enabled_ = false;

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/core/WritesInFlight.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -496,8 +497,11 @@ void Renderer::setOverlay(const DrawList2D* overlay) {
   impl_->overlay = overlay;
 }
 
+// A frame drawn while a write is in flight could show what the write records before it is durable
+// (a credit's coins): the last picture stays until the write lands.
 void Renderer::tick(World& world, FramePhase phase) {
-  if (phase == FramePhase::Render) render(world, {Screen::width(), Screen::height()});
+  if (phase != FramePhase::Render || WritesInFlight::any()) return;
+  render(world, {Screen::width(), Screen::height()});
 }
 
 void Renderer::render(World& world, glm::ivec2 size) {

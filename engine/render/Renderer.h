@@ -16,7 +16,8 @@ class DrawList2D;
 // culling mask, lit by the scene's Light and faded by its fog (opaque first, then translucent
 // ones far to near), then particles and lines. The overlay list, if any, goes on top. GPU objects
 // are made on the first frame, bitmaps uploaded when first drawn and again when their version
-// changes. The context must stay current for the renderer's whole life.
+// changes. The context must stay current for the renderer's whole life. While a write to durable
+// storage is in flight (WritesInFlight) the frames are not drawn: the last picture stays.
 class Renderer final : public FrameSystem {
  public:
   struct Stats {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/WritesInFlight.h"
 
 // The JavaScript half is BrowserPreferenceStore.js, run before the program (a --pre-js).
 // Strings come back in memory from malloc, for the caller to free.
@@ -18,17 +19,27 @@ EM_JS(char*, quorvex_prefs_refusal, (), {
 EM_JS(char*, quorvex_prefs_records, (const char* folder), {
   return QuorvexPreferences.newString(JSON.stringify(QuorvexPreferences.recordsOf(UTF8ToString(folder))));
 });
-EM_JS(void, quorvex_prefs_put_number, (const char* folder, const char* key, const char* type, double value),
-      { QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), UTF8ToString(type), value); });
-EM_JS(void, quorvex_prefs_put_string, (const char* folder, const char* key, const char* value),
-      { QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), "string", UTF8ToString(value)); });
-EM_JS(void, quorvex_prefs_delete, (const char* folder, const char* key),
-      { QuorvexPreferences.remove(UTF8ToString(folder), UTF8ToString(key)); });
-EM_JS(void, quorvex_prefs_clear, (const char* folder), { QuorvexPreferences.clear(UTF8ToString(folder)); });
+// The writes answer 1 when a transaction started; it calls quorvex_prefs_landed() when it lands.
+EM_JS(int, quorvex_prefs_put_number, (const char* folder, const char* key, const char* type, double value), {
+  return QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), UTF8ToString(type), value) ? 1 : 0;
+});
+EM_JS(int, quorvex_prefs_put_string, (const char* folder, const char* key, const char* value), {
+  return QuorvexPreferences.put(UTF8ToString(folder), UTF8ToString(key), "string", UTF8ToString(value)) ? 1
+                                                                                                        : 0;
+});
+EM_JS(int, quorvex_prefs_delete, (const char* folder, const char* key),
+      { return QuorvexPreferences.remove(UTF8ToString(folder), UTF8ToString(key)) ? 1 : 0; });
+EM_JS(int, quorvex_prefs_clear, (const char* folder),
+      { return QuorvexPreferences.clear(UTF8ToString(folder)) ? 1 : 0; });
 EM_JS(char*, quorvex_prefs_failure, (), {
   const reason = QuorvexPreferences.failed;
   return reason ? QuorvexPreferences.newString(reason) : 0;
 });
+
+// A transaction of a write has landed: it is durable, or failed for good.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvex_prefs_landed() {
+  engine::WritesInFlight::landed();
+}
 
 namespace engine {
 
@@ -85,39 +96,36 @@ std::optional<std::string> BrowserPreferenceStore::findString(std::string_view k
 
 bool BrowserPreferenceStore::setInt(std::string_view key, std::int32_t value) {
   memory_.setInt(key, value);
-  quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "int", value);
-  return handedOver(key);
+  return handedOver(key, quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "int", value));
 }
 
 bool BrowserPreferenceStore::setFloat(std::string_view key, float value) {
   memory_.setFloat(key, value);
-  quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "float", value);
-  return handedOver(key);
+  return handedOver(key, quorvex_prefs_put_number(folder_.c_str(), std::string(key).c_str(), "float", value));
 }
 
 bool BrowserPreferenceStore::setString(std::string_view key, std::string_view value) {
   memory_.setString(key, value);
-  quorvex_prefs_put_string(folder_.c_str(), std::string(key).c_str(), std::string(value).c_str());
-  return handedOver(key);
+  return handedOver(
+      key, quorvex_prefs_put_string(folder_.c_str(), std::string(key).c_str(), std::string(value).c_str()));
 }
 
 bool BrowserPreferenceStore::deleteKey(std::string_view key) {
   memory_.deleteKey(key);
-  quorvex_prefs_delete(folder_.c_str(), std::string(key).c_str());
-  return handedOver(key);
+  return handedOver(key, quorvex_prefs_delete(folder_.c_str(), std::string(key).c_str()));
 }
 
 bool BrowserPreferenceStore::deleteAll() {
   memory_.deleteAll();
-  quorvex_prefs_clear(folder_.c_str());
-  return handedOver("");
+  return handedOver("", quorvex_prefs_clear(folder_.c_str()));
 }
 
 bool BrowserPreferenceStore::save() {
-  return handedOver("");
+  return handedOver("", 0);
 }
 
-bool BrowserPreferenceStore::handedOver(std::string_view key) {
+bool BrowserPreferenceStore::handedOver(std::string_view key, int started) {
+  if (started != 0) WritesInFlight::handed();
   const std::string failure = taken(quorvex_prefs_failure());
   if (failure.empty()) return true;
   Trace::event("prefs_write_failed").str("key", key).str("error", failure);

@@ -14,6 +14,18 @@ namespace engine {
 // durability, before the call returns. IndexedDB rather than local storage: a committed
 // transaction is on disk, where a browser may hold local storage writes back for seconds and
 // lose them when it is killed.
+//
+// A browser page cannot wait for the disk: the transaction commits after the call has returned
+// and the frame has gone on (a browser killed in between, tens of milliseconds on a phone, loses
+// the write), and the page offers no synchronous durable storage on its main thread (local
+// storage and cookies are written back late; synchronous file handles exist only in workers,
+// which the main thread cannot wait for). So where the desktop's store is durable when the call
+// returns, this one is durable before the game reports the write: each write counts in
+// WritesInFlight until its transaction lands, and until then the trace holds its lines, the
+// renderer leaves the last picture on the screen and the program does not exit. The game plays
+// on; a credit's coins, its level report and its trace line reach the player and the page only
+// once the credit is on disk. A write that fails, or is not done within the JavaScript half's
+// time limit, lands as failed: the values live on in memory and the failure is said once.
 class BrowserPreferenceStore final : public PreferenceStore {
  public:
   explicit BrowserPreferenceStore(std::string folder);
@@ -31,12 +43,13 @@ class BrowserPreferenceStore final : public PreferenceStore {
   bool setString(std::string_view key, std::string_view value) override;
   bool deleteKey(std::string_view key) override;
   bool deleteAll() override;
-  // Every write is already handed to the browser.
+  // Every write is already handed to the browser (and lands on its own).
   bool save() override;
 
  private:
-  // False, said once, after the browser failed a write (quota): values live on in memory.
-  bool handedOver(std::string_view key);
+  // Counts a write whose transaction `started` as in flight; false, said once, after the browser
+  // failed a write (quota): values live on in memory.
+  bool handedOver(std::string_view key, int started);
 
   std::string folder_;
   MemoryPreferenceStore memory_;

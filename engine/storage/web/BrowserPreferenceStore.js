@@ -1,7 +1,9 @@
 // The browser's half of the web preference store (BrowserPreferenceStore.cpp): before the program
 // starts, every record of IndexedDB's "quorvex" database is read into memory; writes update the
-// memory and go to IndexedDB at once, one strict-durability transaction each. A browser that
-// refuses the database leaves `refused` set; a write it fails (quota) leaves `failed` set.
+// memory and go to IndexedDB at once, one strict-durability transaction each, and tell the
+// program when the transaction has landed (_quorvex_prefs_landed). A browser that refuses the
+// database leaves `refused` set; a write it fails (quota), or does not finish in LANDING_MS,
+// leaves `failed` set.
 var QuorvexPreferences = {
   records: new Map(),  // "folder\n" + key -> [type, value]
   db: null,
@@ -72,34 +74,59 @@ var QuorvexPreferences = {
     return found;
   },
 
-  // Runs `change` on the object store in a transaction of its own; a failure is kept.
+  // A transaction that has neither completed nor failed by then counts as failed, so a browser
+  // that stops answering holds nothing of the game back for long.
+  LANDING_MS: 3000,
+
+  // Runs `change` on the object store in a transaction of its own. True when the transaction
+  // started: it lands (completes, fails or times out) later, once; a failure is kept.
   write(change) {
-    if (!this.db) return;
+    if (!this.db) return false;
+    let transaction;
     try {
-      const transaction = this.db.transaction("preferences", "readwrite", {durability: "strict"});
-      const fail = () => {
-        const error = transaction.error;
-        this.failed = this.failed || (error ? error.name + ": " + error.message : "write refused");
-      };
-      transaction.onerror = fail;
-      transaction.onabort = fail;
+      transaction = this.db.transaction("preferences", "readwrite", {durability: "strict"});
+    } catch (e) {
+      this.failed = this.failed || (e.name + ": " + e.message);
+      return false;
+    }
+    let flying = true;
+    const land = () => {
+      if (!flying) return;
+      flying = false;
+      clearTimeout(timer);
+      _quorvex_prefs_landed();
+    };
+    const fail = (reason) => {
+      this.failed = this.failed || reason;
+      land();
+    };
+    const error = () => {
+      const e = transaction.error;
+      fail(e ? e.name + ": " + e.message : "write refused");
+    };
+    const timer = setTimeout(() => fail("the storage did not answer"), this.LANDING_MS);
+    transaction.oncomplete = land;
+    transaction.onerror = error;
+    transaction.onabort = error;
+    try {
       change(transaction.objectStore("preferences"));
     } catch (e) {
       this.failed = this.failed || (e.name + ": " + e.message);
     }
+    return true;
   },
 
   put(folder, key, type, value) {
     const id = this.id(folder, key);
     const record = [type, value];
     this.records.set(id, record);
-    this.write((store) => store.put(record, id));
+    return this.write((store) => store.put(record, id));
   },
 
   remove(folder, key) {
     const id = this.id(folder, key);
     this.records.delete(id);
-    this.write((store) => store.delete(id));
+    return this.write((store) => store.delete(id));
   },
 
   clear(folder) {
@@ -108,7 +135,7 @@ var QuorvexPreferences = {
       if (id.startsWith(prefix)) this.records.delete(id);
     }
     // Keys of the folder sort from "folder\n" up to "folder\v" ("\n" + 1).
-    this.write((store) => store.delete(IDBKeyRange.bound(prefix, folder + "\u000b", false, true)));
+    return this.write((store) => store.delete(IDBKeyRange.bound(prefix, folder + "\u000b", false, true)));
   },
 };
 

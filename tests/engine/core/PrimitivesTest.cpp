@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/core/WritesInFlight.h"
 
 namespace {
 
@@ -104,6 +105,28 @@ TEST(TraceTest, WritesOneJsonLinePerEventWithFrameAndTime) {
   EXPECT_EQ(lines[0], R"({"frame":1,"t":0.0200,"ev":"create","name":"Hero \"1\""})");
   EXPECT_EQ(lines[1], R"({"frame":1,"t":0.0200,"ev":"hit","damage":2.5,"count":3,"dead":true})");
   EXPECT_EQ(lines[2], R"({"frame":1,"t":0.0200,"ev":"destroy","name":"Hero \"1\""})");
+}
+
+// A line that reports a stored value must not come out before the value is durable.
+TEST(TraceTest, LinesMadeWhileWritesAreInFlightComeOutInOrderAsTheLastLands) {
+  engine::Trace::openMemory();
+  engine::Trace::event("before");
+  engine::WritesInFlight::handed();
+  engine::Trace::event("coins").integer("new", 18);
+  engine::WritesInFlight::handed();
+  engine::WritesInFlight::landed();
+  engine::Trace::event("level");
+  EXPECT_EQ(engine::Trace::lines().size(), 1u) << "one write is still in flight";
+  engine::WritesInFlight::landed();
+  engine::Trace::event("after");
+  const auto lines = engine::Trace::lines();
+  engine::Trace::close();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[0].find("\"before\""), std::string::npos);
+  EXPECT_NE(lines[1].find("\"coins\",\"new\":18"), std::string::npos);
+  EXPECT_NE(lines[2].find("\"level\""), std::string::npos);
+  EXPECT_NE(lines[3].find("\"after\""), std::string::npos);
+  EXPECT_FALSE(engine::WritesInFlight::any());
 }
 
 TEST(TraceTest, OffWritesNothing) {

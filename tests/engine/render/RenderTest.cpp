@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/core/WritesInFlight.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -242,6 +243,28 @@ TEST_P(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
   checker.touch();
   draw();
   EXPECT_EQ(renderer_->stats().textureUploads, 1) << "a new version is";
+}
+
+// A frame of the world's loop while a write is in flight could show what the write records before
+// it is durable: the picture of the frame before stays until the write lands.
+TEST_P(RenderTest, FramesWhileAWriteIsInFlightKeepTheLastPicture) {
+  world_.addSystem(engine::FramePhase::Render, *renderer_);
+  MeshRenderer& box = addBox("Box", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.8f, 0.2f, 0.2f, 1.0f});
+  const glm::vec3 red = glm::vec3(0.8f, 0.2f, 0.2f) * 0.7f;
+  const glm::vec3 green = glm::vec3(0.2f, 0.8f, 0.2f) * 0.7f;
+  world_.step(0.02f);
+  expectColour(*engine::Screenshot::capture(kSize), kSize.x / 2, kSize.y / 2, red);
+
+  box.colour = {0.2f, 0.8f, 0.2f, 1.0f};
+  engine::WritesInFlight::handed();
+  world_.step(0.02f);
+  world_.step(0.02f);
+  expectColour(*engine::Screenshot::capture(kSize), kSize.x / 2, kSize.y / 2, red);
+
+  engine::WritesInFlight::landed();
+  world_.step(0.02f);
+  expectColour(*engine::Screenshot::capture(kSize), kSize.x / 2, kSize.y / 2, green);
+  world_.removeSystem(*renderer_);
 }
 
 }  // namespace
