@@ -82,6 +82,10 @@
 
   // For tests and tools: the UI of the screen in CSS pixels of the page.
   window.quorvex = {
+    // The states of the page's audio contexts ("suspended", "running"), oldest first.
+    sound() {
+      return audioContexts.map((context) => context.state);
+    },
     uiTree() {
       if (typeof Module.quorvexUiTree !== "function" || !Module.calledRun) return [];
       const canvas = Module.canvas;
