@@ -126,6 +126,7 @@ struct Renderer::Impl {
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0;
+  GLenum frontFace = 0;  // the winding drawMeshes last gave, to give it only when it changes
   std::size_t spriteCapacity = 0;
   std::size_t overlayCapacity = 0;
   std::array<GLint, Mesh::kKindNames.size()> meshFirst{};
@@ -323,6 +324,7 @@ void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const 
   // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
+  frontFace = GL_CW;
   glDisable(GL_BLEND);
   setSceneUniforms(meshProgram, camera, viewProjection);
   meshProgram.set("uLightDirection", look.lightDirection);
@@ -352,7 +354,8 @@ void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const 
 void Renderer::Impl::drawMesh(const MeshRenderer& renderer) {
   const glm::mat4& model = renderer.transform().localToWorldMatrix();
   // A mirroring scale turns the winding round.
-  glFrontFace(glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW);
+  const GLenum winding = glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW;
+  if (winding != frontFace) glFrontFace(frontFace = winding);
   meshProgram.set("uModel", model);
   meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
   meshProgram.set("uMorphWeight", renderer.morphWeight);

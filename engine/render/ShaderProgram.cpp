@@ -2,6 +2,7 @@
 
 #include QUORVEX_GL_HEADER
 
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <string_view>
 
@@ -40,6 +41,7 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+  uniforms_.clear();
   const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
   if (vs == 0) return false;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -69,29 +71,55 @@ void ShaderProgram::use() const {
 }
 
 int ShaderProgram::location(const char* name) const {
-  return glGetUniformLocation(program_, name);
+  return uniform(name).location;
+}
+
+ShaderProgram::Uniform& ShaderProgram::uniform(const char* name) const {
+  for (Uniform& u : uniforms_) {
+    if (u.name == name) return u;
+  }
+  Uniform& u = uniforms_.emplace_back();
+  u.name = name;
+  u.location = glGetUniformLocation(program_, name);
+  return u;
+}
+
+ShaderProgram::Uniform* ShaderProgram::changed(const char* name, const float* data, int size) const {
+  Uniform& u = uniform(name);
+  const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(size);
+  if (u.size == size && std::memcmp(u.value.data(), data, bytes) == 0) return nullptr;
+  u.size = size;
+  std::memcpy(u.value.data(), data, bytes);
+  return &u;
 }
 
 void ShaderProgram::set(const char* name, int value) const {
-  glUniform1i(location(name), value);
+  float bits = 0.0f;
+  std::memcpy(&bits, &value, sizeof value);
+  if (const Uniform* u = changed(name, &bits, 1)) glUniform1i(u->location, value);
 }
 void ShaderProgram::set(const char* name, float value) const {
-  glUniform1f(location(name), value);
+  if (const Uniform* u = changed(name, &value, 1)) glUniform1f(u->location, value);
 }
 void ShaderProgram::set(const char* name, const glm::vec2& value) const {
-  glUniform2fv(location(name), 1, glm::value_ptr(value));
+  if (const Uniform* u = changed(name, glm::value_ptr(value), 2))
+    glUniform2fv(u->location, 1, glm::value_ptr(value));
 }
 void ShaderProgram::set(const char* name, const glm::vec3& value) const {
-  glUniform3fv(location(name), 1, glm::value_ptr(value));
+  if (const Uniform* u = changed(name, glm::value_ptr(value), 3))
+    glUniform3fv(u->location, 1, glm::value_ptr(value));
 }
 void ShaderProgram::set(const char* name, const glm::vec4& value) const {
-  glUniform4fv(location(name), 1, glm::value_ptr(value));
+  if (const Uniform* u = changed(name, glm::value_ptr(value), 4))
+    glUniform4fv(u->location, 1, glm::value_ptr(value));
 }
 void ShaderProgram::set(const char* name, const glm::mat3& value) const {
-  glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
+  if (const Uniform* u = changed(name, glm::value_ptr(value), 9))
+    glUniformMatrix3fv(u->location, 1, GL_FALSE, glm::value_ptr(value));
 }
 void ShaderProgram::set(const char* name, const glm::mat4& value) const {
-  glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
+  if (const Uniform* u = changed(name, glm::value_ptr(value), 16))
+    glUniformMatrix4fv(u->location, 1, GL_FALSE, glm::value_ptr(value));
 }
 
 }  // namespace engine

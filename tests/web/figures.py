@@ -11,6 +11,7 @@ the README shows.
 import argparse
 import gzip
 import json
+import re
 import statistics
 import subprocess
 import sys
@@ -32,15 +33,22 @@ def megabytes(size):
     return f"{size / 1e6:8.2f} MB"
 
 
+def page_files(folder):
+    """The files a visit downloads: what the offline copy keeps (sw.js's FILES), and sw.js."""
+    listed = re.search(r"const FILES = \[(.*?)\];", (folder / "sw.js").read_text(), re.S)
+    names = [n for n in re.findall(r'"([^"]+)"', listed.group(1)) if n != "./"]
+    return [folder / name for name in names + ["sw.js"]]
+
+
 def download_size(folder):
     print(f"download size of {folder} (goal: at most 5 MB gzipped)")
     total_raw = total_gzip = 0
-    for path in sorted(p for p in folder.rglob("*") if p.is_file()):
+    for path in page_files(folder):
         data = path.read_bytes()
         packed = len(gzip.compress(data, compresslevel=9))
         total_raw += len(data)
         total_gzip += packed
-        print(f"  {str(path.relative_to(folder)):32} {megabytes(len(data))} raw {megabytes(packed)} gzipped")
+        print(f"  {path.name:32} {megabytes(len(data))} raw {megabytes(packed)} gzipped")
     print(f"  {'all':32} {megabytes(total_raw)} raw {megabytes(total_gzip)} gzipped")
 
 
@@ -60,6 +68,9 @@ def time_to_home(server, runs):
                     interval=0.02,
                 )
                 times.append(game.page.evaluate("performance.now()"))
+                # The next visit comes once the offline copy is in place (its worker active), as
+                # a player's next visit does, not while the first visit still fills it.
+                game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=120)
     print(
         f"time from navigation to an interactive home screen at {width} x {height} CSS px, ratio {scale} "
         f"(goal: at most 3 s), median of {runs}:"
@@ -70,21 +81,26 @@ def time_to_home(server, runs):
 
 
 def browser_map3(server, gl):
-    """Mean milliseconds per frame of the autoplayer's Map3, from its first frame in play to its win."""
+    """Mean milliseconds per frame of the autoplayer's Map3, from its first frame in play to its win,
+    drawn on the page's canvas as fast as the browser goes (a headless run on a fresh profile plays
+    Map1, Map2 and the chest first)."""
     width, height, scale = WINDOW
     with cdp.Browser.launch(gl=gl, extra_args=UNCAPPED) as browser:
         game = webtest.GamePage(browser, server)
-        game.open("headless&autoplay&levels=3-3&trace", width=width, height=height, scale=scale)
+        game.open("headless&autoplay&frames=4200&trace&seed=1", width=width, height=height, scale=scale)
         status = game.wait_exit(timeout=900)
         if status != 0:
-            raise SystemExit(f"the browser's Map3 run ended with status {status}" + game.console_tail())
+            raise SystemExit(f"the browser's run ended with status {status}" + game.console_tail())
         stamped = [
             (json.loads(m.text[len(webtest.TRACE_PREFIX) :]), m.timestamp)
             for m in game.page.console_messages()
             if m.text.startswith(webtest.TRACE_PREFIX)
         ]
-    start, start_time = next((e, t) for e, t in stamped if e["ev"] == "state" and e["state"] == "Playing")
-    end, end_time = next((e, t) for e, t in stamped if e["ev"] == "map_win")
+    won = next(i for i, (e, _) in enumerate(stamped) if e["ev"] == "autoplay_level" and e["level"] == 3)
+    start, start_time = next(
+        (e, t) for e, t in reversed(stamped[:won]) if e["ev"] == "state" and e["state"] == "Playing"
+    )
+    end, end_time = stamped[won]
     return (end_time - start_time) / (end["frame"] - start["frame"])
 
 
