@@ -9,7 +9,6 @@
 
 #include "app/AutoplaySession.h"
 #include "app/ContentValidator.h"
-#include "app/UiTree.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
@@ -265,7 +264,6 @@ bool Application::beginPlay() {
   AResourcesManager::SetContentErrorOutput(
       [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
   playing_ = present();
-  if (playing_) UiTree::SetShown(&play_->world);
   out_.flush();
   err_.flush();
   return playing_;
@@ -332,7 +330,6 @@ bool Application::playFrame() {
 }
 
 int Application::finishPlay() {
-  UiTree::SetShown(nullptr);
   const int status = playing_ ? finishPresentation() : 1;
   AResourcesManager::SetContentErrorOutput(nullptr);
   if (autoplayer_ != nullptr) levelsPlayed_ = autoplayer_->levels();

@@ -80,17 +80,59 @@
     sendKey("keyup");
   });
 
-  // For tests and tools: the UI of the screen in CSS pixels of the page.
+  // The screen's safe area (what no notch, rounded corner or system bar covers), read off an
+  // element padded by CSS env(safe-area-inset-*), in device pixels, top, right, bottom, left.
+  const safeArea = document.getElementById("safe-area");
+  function safeAreaInsets() {
+    const style = getComputedStyle(safeArea);
+    return ["Top", "Right", "Bottom", "Left"].map((side) => Math.round(parseFloat(style["padding" + side]) * devicePixelRatio));
+  }
+  // The game gets them on load and whenever the window changes (a rotation, a resize).
+  function passSafeArea() {
+    if (Module.calledRun) Module._quorvex_set_safe_area(...safeAreaInsets());
+  }
+  window.addEventListener("resize", passSafeArea);
+  window.addEventListener("orientationchange", passSafeArea);
+
+  // For tests and tools, in CSS pixels of the page: uiReport() is the game's check of the UI on
+  // the screen (engine/ui/UiLayoutReport.h: its elements, their faults, the screen and its safe
+  // area), null while no game plays; uiTree() lists those elements as
+  // [{name, x, y, w, h, interactable, visible}], named by their objects as scripted taps name them.
+  function toCss(rect, ratio) {
+    return rect.map((value) => value / ratio);
+  }
   window.quorvex = {
     // The states of the page's audio contexts ("suspended", "running"), oldest first.
     sound() {
       return audioContexts.map((context) => context.state);
     },
-    uiTree() {
-      if (typeof Module.quorvexUiTree !== "function" || !Module.calledRun) return [];
+    uiReport() {
+      if (typeof Module.quorvexUiReport !== "function" || !Module.calledRun) return null;
+      const report = Module.quorvexUiReport();
+      if (report === null) return null;
       const canvas = Module.canvas;
       const ratio = canvas.width / Math.max(1, canvas.getBoundingClientRect().width);
-      return Module.quorvexUiTree().map((e) => ({...e, x: e.x / ratio, y: e.y / ratio, w: e.w / ratio, h: e.h / ratio}));
+      report.screen = toCss(report.screen, ratio);
+      report.safeArea = toCss(report.safeArea, ratio);
+      for (const element of report.elements) element.rect = toCss(element.rect, ratio);
+      return report;
+    },
+    uiTree() {
+      const report = this.uiReport();
+      if (report === null) return [];
+      const [width, height] = report.screen;
+      return report.elements.map((e) => {
+        const [x0, y0, x1, y1] = e.rect;
+        return {
+          name: e.path.slice(e.path.lastIndexOf("/") + 1),
+          x: x0,
+          y: y0,
+          w: x1 - x0,
+          h: y1 - y0,
+          interactable: e.takesTaps,
+          visible: x1 > 0 && y1 > 0 && x0 < width && y0 < height,
+        };
+      });
     },
   };
 
@@ -114,7 +156,12 @@
         status.textContent = text.replace(/\.\.\.$/, "…");
       }
     },
-    postRun: [() => loading.classList.add("hidden")],
+    postRun: [
+      () => {
+        loading.classList.add("hidden");
+        passSafeArea();
+      },
+    ],
     onExit: (code) => {
       document.title = "quorvex: exit " + code;
     },

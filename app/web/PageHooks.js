@@ -2,7 +2,8 @@
 // (web/page.js) offers of the running game.
 //  - /dev/trace: a terminal device whose lines go to the console as "trace: {...}" (--trace).
 //  - Module.quorvexFiles, {path: address}: files fetched before the program starts (--script).
-//  - Module.quorvexUiTree(): the UI tree of the screen (see app/UiTree.h), in window pixels.
+//  - Module.quorvexUiReport(): the check of the UI on the screen (engine/ui/UiLayoutReport.h), in
+//    window pixels; null while no game plays.
 // (No destructuring: the build's JavaScript minifier mangles it.)
 Module["preRun"] = [].concat(Module["preRun"] || []);
 Module["preRun"].push(() => {
@@ -37,4 +38,4 @@ Module["preRun"].push(() => {
   });
 });
 
-Module["quorvexUiTree"] = () => JSON.parse(UTF8ToString(_quorvex_ui_tree()));
+Module["quorvexUiReport"] = () => JSON.parse(UTF8ToString(_quorvex_ui_report()));

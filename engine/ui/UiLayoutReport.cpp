@@ -93,7 +93,7 @@ struct UiLayoutReport::Walk {
     if (!path.empty()) path += '/';
     path += object.name();
     if (const auto* button = object.getComponent<Button>(); button != nullptr && button->enabled())
-      addButton(object, clip);
+      addButton(*button, clip);
     for (const auto& component : object.components()) {
       const auto* text = dynamic_cast<const Text*>(component.get());
       if (text != nullptr && text->enabled() && !text->text.empty() && text->color.a > 0.0f)
@@ -104,20 +104,20 @@ struct UiLayoutReport::Walk {
     path.resize(length);
   }
 
-  void add(const GameObject& object, Kind kind, const Rect& rect, unsigned faults) {
-    report.elements_.push_back({kind, path, rect, kind == Kind::Button && onTop, faults, {}});
+  void add(const GameObject& object, Kind kind, const Rect& rect, unsigned faults, bool takesTaps = false) {
+    report.elements_.push_back({kind, path, rect, takesTaps, faults, {}});
     report.objects_.push_back(&object);
     report.onTop_.push_back(onTop);
   }
 
   // A button over the whole screen (a backdrop that closes its panel) reaches every edge on
   // purpose and lies under the panel's own buttons.
-  void addButton(const GameObject& object, const Rect& clip) {
-    const auto* rect = object.getComponent<RectTransform>();
+  void addButton(const Button& button, const Rect& clip) {
+    const auto* rect = button.gameObject().getComponent<RectTransform>();
     if (rect == nullptr) return;
     const Rect shown = intersect(rect->screenRect(), clip);
     if (empty(shown) || within(screenRect(), shown)) return;
-    add(object, Kind::Button, shown, placementFaults(shown));
+    add(button.gameObject(), Kind::Button, shown, placementFaults(shown), onTop && button.interactable());
   }
 
   void addText(const Text& text, const Rect& clip) {

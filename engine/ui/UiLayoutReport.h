@@ -22,8 +22,8 @@ class World;
 // Canvases under one whose opaque picture covers the screen are not seen and left out, and so are
 // buttons over the whole screen (the backdrops that close a panel). Parts a scroll view clips
 // away do not count, and what it scrolls out of sight is left out.
-// Tests assert on it for every screen and phone shape; the web page hands its JSON to the browser
-// tests.
+// Tests assert on it for every screen and phone shape; the web page lists the UI from it
+// (window.quorvex.uiTree, uiReport) for the browser tests.
 class UiLayoutReport {
  public:
   enum class Kind { Button, Text };
@@ -38,7 +38,7 @@ class UiLayoutReport {
     Kind kind = Kind::Button;
     std::string path;  // object names from the root canvas down, '/' between
     RectTransform::Rect rect;
-    bool takesTaps = false;  // a button no modal canvas covers
+    bool takesTaps = false;  // an interactable button no modal canvas covers: a tap now reaches it
     unsigned faults = 0;
     std::string overlaps;  // the path of the first element it overlaps
   };

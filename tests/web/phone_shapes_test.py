@@ -1,6 +1,7 @@
 """The UI lays out on every phone shape from 9:16 to 9:21 and on a 3:4 tablet: no element off the
 screen, no button outside the safe area, no two buttons on top of each other. Checked on the UI
-tree of the home screen and of a level; a screenshot of each is kept."""
+tree of the home screen and of a level; a screenshot of each is kept. Turned to landscape in a
+level, the page hands the game the new safe area and the game asks to turn the phone back."""
 
 import sys
 from dataclasses import dataclass
@@ -94,6 +95,42 @@ class PhoneShapesTest(webtest.BrowserTest):
                 self.game.tap_element("bPlay")
                 self.game.wait_element("SignA", timeout=20)
                 self.check(shape, "level")
+
+    def test_turned_in_a_level_the_notice_takes_over_and_the_safe_area_follows(self):
+        portrait = SHAPES[3]  # the notched phone
+        # Turned left, the notch is on the left and the home indicator at the bottom.
+        landscape = Shape(portrait.height, portrait.width, portrait.scale, (0, 0, 21, 47))
+        page = self.game.page
+        page.emulate_phone(portrait.width, portrait.height, portrait.scale)
+        page.set_safe_area(*portrait.insets)
+        page.navigate(self.server.url)
+        self.game.wait_element("bPlay", timeout=90)
+        self.game.tap_element("bPlay")
+        self.game.wait_element("SignA", timeout=20)
+
+        page.set_safe_area(*landscape.insets)
+        page.emulate_phone(landscape.width, landscape.height, landscape.scale)
+        page.wait_for("window.quorvex.uiTree().some(e => e.name === 'Message' && e.visible)", timeout=10)
+        tree = self.game.wait_settled()
+        images.load(page.screenshot(self.artifacts / f"turned-{landscape.name}.png"))
+        self.assertEqual([e.name for e in tree if e.interactable], [], "the notice takes every tap")
+        self.assertEqual(self._engine_safe_area(), _safe_rect(landscape))
+        self.assertEqual(layout_faults(tree, landscape), [])
+
+        page.set_safe_area(*portrait.insets)
+        page.emulate_phone(portrait.width, portrait.height, portrait.scale)
+        self.game.wait_element("bResume", timeout=10)
+        self.assertEqual(self._engine_safe_area(), _safe_rect(portrait))
+        self.assertEqual(layout_faults(self.game.wait_settled(), portrait), [], "paused, upright again")
+
+    def _engine_safe_area(self):
+        """The safe area the game lays out in, (left, top, right, bottom) in whole CSS pixels."""
+        return tuple(round(v) for v in self.game.page.evaluate("window.quorvex.uiReport().safeArea"))
+
+
+def _safe_rect(shape):
+    top, right, bottom, left = shape.insets
+    return (left, top, shape.width - right, shape.height - bottom)
 
 
 if __name__ == "__main__":
