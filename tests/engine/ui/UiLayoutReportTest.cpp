@@ -6,11 +6,16 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/Game.h"
+#include "game/ui/MenuHome.h"
+#include "game/ui/MenuPause.h"
+#include "tests/support/SceneFixture.h"
 
 namespace {
 
@@ -181,6 +186,78 @@ TEST_F(UiLayoutReportTest, ListsWhatIsSeenWithItsRectInWindowPixelsAsJson) {
   EXPECT_THAT(play["faults"], IsEmpty());
   EXPECT_THAT(report["elements"][1]["faults"], ElementsAre("outside the safe area"));
   EXPECT_EQ(report["faultCount"], 1);
+}
+
+// On the game's own level screen, through the frame loop: a button the report says takes taps is
+// one a finger's tap on it clicks, and one it says does not (the ultimate before it is charged,
+// everything under the pause panel) lets the tap go by. The browser tests wait on this before a tap.
+class UiLayoutReportInALevel : public QuorvexTest::SceneFixture {
+ protected:
+  using Tap = std::pair<std::string, bool>;
+
+  // The buttons of the report, each with whether it takes taps, in the order of the UI tree.
+  std::vector<Tap> buttons() {
+    const UiLayoutReport report = UiLayoutReport::inspect(world);
+    std::vector<Tap> out;
+    for (const UiLayoutReport::Element& e : report.elements()) {
+      if (e.kind == UiLayoutReport::Kind::Button) out.emplace_back(e.path, e.takesTaps);
+    }
+    return out;
+  }
+
+  // Whether a finger's tap at the centre of the button's reported rect clicks it.
+  bool tapClicks(const std::string& path) {
+    const UiLayoutReport report = UiLayoutReport::inspect(world);
+    const auto& elements = report.elements();
+    const auto found = std::find_if(elements.begin(), elements.end(),
+                                    [&](const UiLayoutReport::Element& e) { return e.path == path; });
+    if (found == elements.end()) {
+      ADD_FAILURE() << path << " is not in the report";
+      return false;
+    }
+    const engine::GameObject* object = world.find(path.substr(path.rfind('/') + 1));
+    if (object == nullptr) {
+      ADD_FAILURE() << path << " is not in the world";
+      return false;
+    }
+    auto& button = componentOf<engine::Button>(*object);
+    int clicks = 0;
+    const auto token = button.onClick.subscribe([&clicks] { ++clicks; });
+    const glm::vec2 centre = found->rect.centre();
+    input.pointerDown(centre);
+    frame();
+    input.pointerUp(centre);
+    frame();
+    button.onClick.unsubscribe(token);
+    return clicks > 0;
+  }
+};
+
+TEST_F(UiLayoutReportInALevel, AButtonTakesTapsWhenATapOnItClicksIt) {
+  boot(1);
+  click(game->menuHome->bPlay.get());
+  run(1.0f);
+  ASSERT_EQ(game->state(), Quorvex::Game::States::Playing);
+  const std::string signs = "MenuGame/iPanel/ActionsPanel/";
+  EXPECT_THAT(buttons(), ElementsAre(Tap{signs + "SignA", true}, Tap{signs + "SignB", true},
+                                     Tap{signs + "SignC", true}, Tap{"MenuGame/iPanel/bUltimate", false},
+                                     Tap{"MenuGame/bBack", true}, Tap{"MenuGame/bSkip", true}));
+  EXPECT_TRUE(tapClicks(signs + "SignA"));
+  EXPECT_TRUE(tapClicks(signs + "SignC"));
+  EXPECT_FALSE(tapClicks("MenuGame/iPanel/bUltimate"));
+
+  press("Escape");
+  run(0.5f);
+  ASSERT_TRUE(game->menuPause->IsPaused());
+  EXPECT_THAT(
+      buttons(),
+      ElementsAre(Tap{signs + "SignA", false}, Tap{signs + "SignB", false}, Tap{signs + "SignC", false},
+                  Tap{"MenuGame/iPanel/bUltimate", false}, Tap{"MenuGame/bBack", false},
+                  Tap{"MenuGame/bSkip", false}, Tap{"MenuPause/Window/bResume", true},
+                  Tap{"MenuPause/Window/bSetting", true}, Tap{"MenuPause/Window/bHome", true}));
+  EXPECT_FALSE(tapClicks(signs + "SignB"));
+  EXPECT_TRUE(tapClicks("MenuPause/Window/bResume"));
+  EXPECT_FALSE(game->menuPause->IsPaused());
 }
 
 }  // namespace
