@@ -3,8 +3,9 @@
 # without a display and without arguments it runs the autoplay demo: the game plays maps 1 to 20
 # by itself, headless, one line per map.
 #
-# ./play.sh --web [--host ADDRESS] [--port N] builds the web version into build/web and serves it
-# (default http://127.0.0.1:8080/); --host 0.0.0.0 serves it to a phone on the same network.
+# ./play.sh --web [--host [ADDRESS]] [--port N] builds the web version into build/web and serves it
+# (default http://127.0.0.1:8080/); --host alone (or --host 0.0.0.0) serves it to a phone on the
+# same network.
 # The page takes the game's flags as query parameters: /?autoplay&levels=1-3&seed=3.
 set -euo pipefail
 
@@ -18,9 +19,17 @@ if [[ "${1:-}" == "--web" ]]; then
   port=8080
   while (($# > 0)); do
     case "$1" in
-      --host) host="${2:?--host needs an address}"; shift 2 ;;
+      --host)
+        if (($# >= 2)) && [[ "$2" != --* ]]; then
+          host="$2"
+          shift 2
+        else
+          host=0.0.0.0
+          shift
+        fi
+        ;;
       --port) port="${2:?--port needs a number}"; shift 2 ;;
-      *) echo "quorvex: ./play.sh --web takes only --host ADDRESS and --port N, not '$1'" >&2; exit 2 ;;
+      *) echo "quorvex: ./play.sh --web takes only --host [ADDRESS] and --port N, not '$1'" >&2; exit 2 ;;
     esac
   done
   tools/web/build.sh
