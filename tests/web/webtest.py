@@ -12,10 +12,13 @@ What the game page (build/web/index.html) offers a test:
   - document.title becomes `quorvex: exit N` when a run with frames or levels ends; the last
     frame stays on the canvas.
   - The canvas fills the viewport at devicePixelRatio: the game's screen is CSS size times ratio.
-  - window.quorvex.uiTree() returns [{name, x, y, w, h, interactable, visible}], one entry per UI
-    element, in CSS pixels from the viewport's top left, named as scripted taps name them (bPlay,
-    SignA, bResume ...): visible when it is active and drawn, interactable when a tap on it now
-    reaches it.
+  - window.quorvex.uiTree() returns [{name, x, y, w, h, interactable, visible}], one entry per
+    button and text the player sees (the game's engine::UiLayoutReport), in CSS pixels from the
+    viewport's top left, named as scripted taps name them (bPlay, SignA, bResume ...):
+    interactable when a tap on it now reaches it. window.quorvex.uiReport() is the whole report
+    (its faults, the screen and the safe area the game lays out in), in CSS pixels too.
+  - The page hands the game the insets env(safe-area-inset-*) reports (Page.set_safe_area sets
+    them) on load and whenever the window is resized or turned.
   - A service worker controls the page once it has loaded, and answers any query string from
     its cache.
   - A credit's `coins` trace line comes after the store holds it durably (chromium writes
