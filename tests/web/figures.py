@@ -2,8 +2,7 @@
 """Prints the web build's figures: its download size, raw and gzipped; the time from navigation
 to an interactive home screen in headless chromium; and the frame time of Map3 played by the
 autoplayer in the browser against the native game on the same software OpenGL (Mesa's
-llvmpipe), as a ratio. With --screenshots DIR it also writes the home screen at the phone sizes
-the README shows.
+llvmpipe), as a ratio.
 
     /usr/bin/python3 tests/web/figures.py [--web build/web] [--bench build/release/bench/bench_maps]
 """
@@ -24,7 +23,6 @@ from server import StaticServer
 HOME = (390, 844, 3)
 # The native game's window, 576 x 1248 pixels, as a phone at three pixels per point.
 WINDOW = (192, 416, 3)
-README_SHAPES = ((360, 800, 3), (390, 844, 3), (412, 915, 2.625), (768, 1024, 2))
 # Frames as fast as the browser can draw them, not at the display's rate.
 UNCAPPED = ("--disable-frame-rate-limit", "--disable-gpu-vsync")
 
@@ -80,14 +78,14 @@ def time_to_home(server, runs):
         print(f"  {label} {statistics.median(times) / 1000:6.2f} s   (each: {each})")
 
 
-def browser_map3(server, gl):
-    """Mean milliseconds per frame of the autoplayer's Map3, from its first frame in play to its win,
-    drawn on the page's canvas as fast as the browser goes (a headless run on a fresh profile plays
-    Map1, Map2 and the chest first)."""
+def browser_map(server, gl, level=3, frames=4200):
+    """Mean milliseconds per frame of the autoplayer's map `level`, from its first frame in play to
+    its win, drawn on the page's canvas as fast as the browser goes (a headless run on a fresh
+    profile plays the maps before it, and the chest after Map2, first; `frames` must reach the win)."""
     width, height, scale = WINDOW
     with cdp.Browser.launch(gl=gl, extra_args=UNCAPPED) as browser:
         game = webtest.GamePage(browser, server)
-        game.open("headless&autoplay&frames=4200&trace&seed=1", width=width, height=height, scale=scale)
+        game.open(f"headless&autoplay&frames={frames}&trace&seed=1", width=width, height=height, scale=scale)
         status = game.wait_exit(timeout=900)
         if status != 0:
             raise SystemExit(f"the browser's run ended with status {status}" + game.console_tail())
@@ -96,7 +94,7 @@ def browser_map3(server, gl):
             for m in game.page.console_messages()
             if m.text.startswith(webtest.TRACE_PREFIX)
         ]
-    won = next(i for i, (e, _) in enumerate(stamped) if e["ev"] == "autoplay_level" and e["level"] == 3)
+    won = next(i for i, (e, _) in enumerate(stamped) if e["ev"] == "autoplay_level" and e["level"] == level)
     start, start_time = next(
         (e, t) for e, t in reversed(stamped[:won]) if e["ev"] == "state" and e["state"] == "Playing"
     )
@@ -121,15 +119,19 @@ def native_map3(bench):
     return seconds * 1000 / result["frames"], result["ms_median"]
 
 
-def frame_times(server, bench):
+def frame_times(server, bench, brief):
     width, height, scale = WINDOW
+    if brief:
+        print(f"Map1 played by the autoplayer at {width * scale} x {height * scale} px, frames uncapped")
+        print(f"  browser, WebGL 2 on llvmpipe     {browser_map(server, 'llvmpipe', 1, 1000):7.2f} ms a frame (mean)")
+        return
     print(
         f"Map3 played by the autoplayer at {width * scale} x {height * scale} px, frames uncapped "
         "(goal: the browser within 2x of native)"
     )
-    browser = browser_map3(server, "llvmpipe")
+    browser = browser_map(server, "llvmpipe")
     print(f"  browser, WebGL 2 on llvmpipe     {browser:7.2f} ms a frame (mean)")
-    print(f"  browser, WebGL 2 on SwiftShader  {browser_map3(server, 'swiftshader'):7.2f} ms a frame (mean)")
+    print(f"  browser, WebGL 2 on SwiftShader  {browser_map(server, 'swiftshader'):7.2f} ms a frame (mean)")
     if bench is None or not Path(bench).is_file():
         print(f"  native: no benchmark binary at {bench}; build it with the release build (QUORVEX_BENCH=ON)")
         return
@@ -138,19 +140,6 @@ def frame_times(server, bench):
         f"  native, OpenGL on llvmpipe       {mean:7.2f} ms a frame (mean, load included; median {median:.2f})"
     )
     print(f"  ratio browser / native           {browser / mean:7.2f}")
-
-
-def screenshots(server, folder):
-    folder.mkdir(parents=True, exist_ok=True)
-    with cdp.Browser.launch() as browser:
-        game = webtest.GamePage(browser, server)
-        for width, height, scale in README_SHAPES:
-            game.open(width=width, height=height, scale=scale)
-            game.wait_element("bPlay", timeout=120)
-            game.wait_settled()
-            path = folder / f"web-{width}x{height}.png"
-            game.page.screenshot(path)
-            print(f"wrote {path}")
 
 
 def main():
@@ -167,20 +156,23 @@ def main():
         help="the native maps benchmark",
     )
     parser.add_argument("--runs", type=int, default=3, help="page loads timed (default 3)")
-    parser.add_argument("--screenshots", type=Path, help="write the README's home screenshots here")
+    parser.add_argument(
+        "--brief", action="store_true", help="one page load and Map1's frame time only (the test command's run)"
+    )
     args = parser.parse_args()
+    # Exit 77 (what the test command counts as skipped) when there is nothing to measure with.
     missing = cdp.missing_requirements()
     if missing:
-        raise SystemExit(missing)
+        print(missing, file=sys.stderr)
+        return 77
     if not (args.web / "index.html").is_file():
-        raise SystemExit(f"no web build in {args.web}; ./play.sh --web builds it")
+        print(f"no web build in {args.web}; ./play.sh --web builds it", file=sys.stderr)
+        return 77
 
     download_size(args.web)
     with StaticServer(args.web) as server:
-        time_to_home(server, args.runs)
-        frame_times(server, args.bench)
-        if args.screenshots:
-            screenshots(server, args.screenshots)
+        time_to_home(server, 1 if args.brief else args.runs)
+        frame_times(server, args.bench, args.brief)
 
 
 if __name__ == "__main__":
