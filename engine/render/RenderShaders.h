@@ -6,20 +6,28 @@ namespace engine::shaders {
 // the version (and precision) line of the context's shading language, GLSL 3.30 core or GLSL ES
 // 3.00, which take the same bodies.
 
+// A mesh drawn is an instance: its model and normal matrices, colour, emission (a: 1 when unlit)
+// and morph weight come as attributes of their own (locations 3 to 12).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aMorph;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColour;
+layout(location = 11) in vec4 iEmission;
+layout(location = 12) in float iMorphWeight;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform float uMorphWeight;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColour;
+flat out vec4 vEmission;
 void main() {
-  vec4 world = uModel * vec4(aPosition + aMorph * uMorphWeight, 1.0);
+  vec4 world = iModel * vec4(aPosition + aMorph * iMorphWeight, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = iNormalMatrix * aNormal;
+  vColour = iColour;
+  vEmission = iEmission;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -51,25 +59,24 @@ float dither() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
-uniform vec3 uEmission;
-uniform int uUnlit;
+flat in vec4 vColour;
+flat in vec4 vEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
   float fade = nearFade(vWorld);
-  bool opaque = uColour.a >= 0.999;
+  bool opaque = vColour.a >= 0.999;
   if (opaque ? fade < dither() : fade <= 0.0) discard;
   vec3 n = normalize(vNormal);
-  vec3 colour = uColour.rgb;
-  if (uUnlit == 0) {
+  vec3 colour = vColour.rgb;
+  if (vEmission.a < 0.5) {
     float direct = max(dot(n, -uLightDirection), 0.0);
     float sky = 0.8 + 0.2 * n.y;
     colour *= uAmbient * sky + uLightColour * direct;
   }
-  fragColour = vec4(fogged(colour + uEmission, vWorld), opaque ? 1.0 : uColour.a * fade);
+  fragColour = vec4(fogged(colour + vEmission.rgb, vWorld), opaque ? 1.0 : vColour.a * fade);
 }
 )";
 

@@ -37,6 +37,9 @@ namespace {
 
 // Textures of bitmaps not drawn for this many frames are let go (a bitmap's id is never reused).
 constexpr std::int64_t kTextureIdleFrames = 120;
+// The mesh program's per-instance attributes (see kMeshVertex).
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kLastInstanceAttribute = 12;
 
 struct SpriteVertex {
   glm::vec3 position;
@@ -57,10 +60,41 @@ struct Texture {
   std::int64_t lastFrame = 0;
 };
 
-struct Translucent {
+// A mesh renderer to draw this frame: its batch key (mesh kind and winding) and, when it is
+// translucent, its distance from the eye.
+struct Drawn {
   const MeshRenderer* renderer;
+  int key;
   float distance;
 };
+
+// One mesh drawn, as the instance attributes of the mesh program take it.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 colour;
+  glm::vec4 emission;  // a: 1 when unlit
+  float morphWeight;
+};
+
+// Instances [first, first + count) of one mesh kind and winding, drawn in one call.
+struct MeshBatch {
+  int key;
+  int first;
+  int count;
+};
+
+// A mirroring scale turns the winding round: those draw in batches of their own.
+int batchKey(const MeshRenderer& renderer, const glm::mat4& model) {
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  return static_cast<int>(renderer.mesh) * 2 + (mirrored ? 1 : 0);
+}
+
+MeshInstance instanceOf(const MeshRenderer& renderer) {
+  const glm::mat4& model = renderer.transform().localToWorldMatrix();
+  return {model, glm::inverseTranspose(glm::mat3(model)), renderer.drawColour(),
+          glm::vec4(renderer.drawEmission(), renderer.drawUnlit() ? 1.0f : 0.0f), renderer.morphWeight};
+}
 
 // What the frame's lighting and fog come from.
 struct SceneLook {
@@ -121,19 +155,23 @@ struct Renderer::Impl {
   ShaderProgram skyProgram;
   ShaderProgram spriteProgram;
   ShaderProgram overlayProgram;
-  GLuint meshVao = 0, meshVbo = 0;
+  GLuint meshVao = 0, meshVbo = 0, instanceVbo = 0;
   GLuint spriteVao = 0, spriteVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0;
   GLenum frontFace = 0;  // the winding drawMeshes last gave, to give it only when it changes
+  std::size_t instanceCapacity = 0;
   std::size_t spriteCapacity = 0;
   std::size_t overlayCapacity = 0;
   std::array<GLint, Mesh::kKindNames.size()> meshFirst{};
   std::array<GLsizei, Mesh::kKindNames.size()> meshCount{};
 
   std::vector<Camera*> cameras;
-  std::vector<Translucent> translucent;
+  std::vector<Drawn> opaque;
+  std::vector<Drawn> translucent;
+  std::vector<MeshInstance> instances;
+  std::vector<MeshBatch> batches;
   std::vector<SpriteVertex> sprites;
   std::vector<OverlayVertex> overlayVertices;
   std::unordered_map<std::uint64_t, Texture> textures;
@@ -149,7 +187,10 @@ struct Renderer::Impl {
   void drawSky(const Camera& camera, const glm::mat4& viewProjection);
   void setSceneUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
   void drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection);
-  void drawMesh(const MeshRenderer& renderer);
+  // Appends the instances of `drawn`, in order, in batches of consecutive equal keys.
+  void addBatches(const std::vector<Drawn>& drawn);
+  void drawBatches(std::size_t begin, std::size_t end);
+  void pointInstances(std::size_t first);
   void addParticles(const World& world, const Camera& camera);
   void addLines(const World& world, const Camera& camera);
   void drawSprites(const Camera& camera, const glm::mat4& viewProjection);
@@ -165,8 +206,8 @@ Renderer::Impl::~Impl() {
   if (!ready) return;
   for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.id);
   glDeleteTextures(1, &whiteTexture);
-  const GLuint buffers[] = {meshVbo, spriteVbo, overlayVbo};
-  glDeleteBuffers(3, buffers);
+  const GLuint buffers[] = {meshVbo, instanceVbo, spriteVbo, overlayVbo};
+  glDeleteBuffers(4, buffers);
   const GLuint arrays[] = {meshVao, spriteVao, overlayVao, emptyVao};
   glDeleteVertexArrays(4, arrays);
 }
@@ -214,6 +255,28 @@ void Renderer::Impl::uploadMeshes() {
   setAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
   setAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
   setAttribute<MeshVertex>(2, 3, offsetof(MeshVertex, morph));
+  // Locations 3 to 12 take one MeshInstance per instance; each batch points them at its own.
+  glGenBuffers(1, &instanceVbo);
+  for (GLuint location = kFirstInstanceAttribute; location <= kLastInstanceAttribute; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+}
+
+void Renderer::Impl::pointInstances(std::size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const std::size_t base = first * sizeof(MeshInstance);
+  const auto point = [base](GLuint location, int components, std::size_t offset) {
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<const void*>(base + offset));
+  };
+  for (GLuint column = 0; column < 4; ++column)
+    point(3 + column, 4, offsetof(MeshInstance, model) + column * sizeof(glm::vec4));
+  for (GLuint column = 0; column < 3; ++column)
+    point(7 + column, 3, offsetof(MeshInstance, normalMatrix) + column * sizeof(glm::vec3));
+  point(10, 4, offsetof(MeshInstance, colour));
+  point(11, 4, offsetof(MeshInstance, emission));
+  point(12, 1, offsetof(MeshInstance, morphWeight));
 }
 
 void Renderer::Impl::makeDynamicBuffers() {
@@ -318,6 +381,8 @@ void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera
   program.set("uNearFade", camera.nearFade);
 }
 
+// Meshes draw instanced, one call per batch of a mesh kind and winding: opaque ones grouped so
+// (under the depth test their order does not matter), then translucent ones far to near.
 void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -330,41 +395,63 @@ void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const 
   meshProgram.set("uLightDirection", look.lightDirection);
   meshProgram.set("uLightColour", look.lightColour);
   meshProgram.set("uAmbient", look.ambient);
-  glBindVertexArray(meshVao);
+  opaque.clear();
   translucent.clear();
   const glm::vec3 eye = camera.eye();
   for (const MeshRenderer* renderer : RenderRegistry::all<MeshRenderer>()) {
     if (!inWorld(renderer, world) || !visibleTo(camera, *renderer)) continue;
-    if (renderer->drawColour().a < 0.999f) {
-      translucent.push_back({renderer, glm::distance(eye, renderer->transform().position())});
-      continue;
+    const glm::mat4& model = renderer->transform().localToWorldMatrix();
+    const Drawn drawn{renderer, batchKey(*renderer, model), 0.0f};
+    if (renderer->drawColour().a >= 0.999f) {
+      opaque.push_back(drawn);
+    } else {
+      translucent.push_back(drawn);
+      translucent.back().distance = glm::distance(eye, renderer->transform().position());
     }
-    drawMesh(*renderer);
   }
-  if (translucent.empty()) return;
+  std::sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) {
+    return a.key != b.key ? a.key < b.key : a.renderer->instanceId() < b.renderer->instanceId();
+  });
   std::sort(translucent.begin(), translucent.end(),
-            [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+            [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+  instances.clear();
+  batches.clear();
+  addBatches(opaque);
+  const std::size_t opaqueBatches = batches.size();
+  addBatches(translucent);
+  if (instances.empty()) return;
+  glBindVertexArray(meshVao);
+  upload(instanceVbo, instances, instanceCapacity);
+  drawBatches(0, opaqueBatches);
+  if (opaqueBatches == batches.size()) return;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Translucent& t : translucent) drawMesh(*t.renderer);
+  drawBatches(opaqueBatches, batches.size());
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::drawMesh(const MeshRenderer& renderer) {
-  const glm::mat4& model = renderer.transform().localToWorldMatrix();
-  // A mirroring scale turns the winding round.
-  const GLenum winding = glm::determinant(glm::mat3(model)) < 0.0f ? GL_CCW : GL_CW;
-  if (winding != frontFace) glFrontFace(frontFace = winding);
-  meshProgram.set("uModel", model);
-  meshProgram.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-  meshProgram.set("uMorphWeight", renderer.morphWeight);
-  meshProgram.set("uColour", renderer.drawColour());
-  meshProgram.set("uEmission", renderer.drawEmission());
-  meshProgram.set("uUnlit", renderer.drawUnlit() ? 1 : 0);
-  const auto kind = static_cast<std::size_t>(renderer.mesh);
-  glDrawArrays(GL_TRIANGLES, meshFirst[kind], meshCount[kind]);
-  ++stats.meshDraws;
+void Renderer::Impl::addBatches(const std::vector<Drawn>& drawn) {
+  const std::size_t start = batches.size();
+  for (const Drawn& d : drawn) {
+    if (batches.size() == start || batches.back().key != d.key)
+      batches.push_back({d.key, static_cast<int>(instances.size()), 0});
+    instances.push_back(instanceOf(*d.renderer));
+    ++batches.back().count;
+  }
+}
+
+void Renderer::Impl::drawBatches(std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const MeshBatch& batch = batches[i];
+    const GLenum winding = (batch.key & 1) != 0 ? GL_CCW : GL_CW;
+    if (winding != frontFace) glFrontFace(frontFace = winding);
+    pointInstances(static_cast<std::size_t>(batch.first));
+    const auto kind = static_cast<std::size_t>(batch.key / 2);
+    glDrawArraysInstanced(GL_TRIANGLES, meshFirst[kind], meshCount[kind], batch.count);
+    stats.meshDraws += batch.count;
+    ++stats.meshBatches;
+  }
 }
 
 void Renderer::Impl::addParticles(const World& world, const Camera& camera) {

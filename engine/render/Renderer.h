@@ -14,15 +14,16 @@ class DrawList2D;
 // world draws in depth order: a Sky camera clears to the sky of the scene's RenderSettings, a
 // DepthOnly camera keeps the picture and clears only depth. Each draws the mesh renderers of its
 // culling mask, lit by the scene's Light and faded by its fog (opaque first, then translucent
-// ones far to near), then particles and lines. The overlay list, if any, goes on top. GPU objects
-// are made on the first frame, bitmaps uploaded when first drawn and again when their version
-// changes. The context must stay current for the renderer's whole life. While a write to durable
-// storage is in flight (WritesInFlight) the frames are not drawn: the last picture stays.
+// ones far to near; instanced, a call per run of one mesh kind), then particles and lines. The overlay list,
+// if any, goes on top. GPU objects are made on the first frame, bitmaps uploaded when first drawn and again
+// when their version changes. The context must stay current for the renderer's whole life. While a write to
+// durable storage is in flight (WritesInFlight) the frames are not drawn: the last picture stays.
 class Renderer final : public FrameSystem {
  public:
   struct Stats {
     int cameras = 0;
-    int meshDraws = 0;
+    int meshDraws = 0;    // meshes drawn
+    int meshBatches = 0;  // draw calls they took (one per batch of a mesh kind and winding)
     int particles = 0;
     int lineSegments = 0;
     int overlayQuads = 0;

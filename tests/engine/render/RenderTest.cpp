@@ -132,6 +132,35 @@ TEST_P(RenderTest, BoxIsDrawnWhereTheCameraProjectsIt) {
   EXPECT_GT(pixel(*picture, kSize.x - 1 - x, y).r, 0.5f);
 }
 
+// Meshes draw instanced, a call per run of one mesh kind and winding: each instance must keep its
+// own matrix and colour, a mirrored one its faces, and a translucent one its place over the rest.
+TEST_P(RenderTest, MeshesOfAKindShareACallAndEachKeepsItsOwnLook) {
+  struct Case {
+    glm::vec3 at;
+    glm::vec3 scale;
+    glm::vec3 colour;
+  };
+  const Case boxes[] = {
+      {{-1.8f, 0.0f, 5.0f}, glm::vec3(1.0f), {0.8f, 0.2f, 0.2f}},
+      {{0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), {0.2f, 0.8f, 0.2f}},
+      {{1.8f, 0.0f, 5.0f}, {-1.0f, 1.0f, 1.0f}, {0.2f, 0.2f, 0.8f}},  // mirrored
+  };
+  for (const Case& box : boxes) addBox("Box", box.at, box.scale, glm::vec4(box.colour, 1.0f));
+  addBox("Glass", {0.0f, 0.0f, 3.5f}, glm::vec3(0.4f), {1.0f, 1.0f, 1.0f, 0.5f});
+  const auto picture = draw();
+
+  for (const Case& box : boxes) {
+    SCOPED_TRACE(testing::Message() << "box at x " << box.at.x);
+    const glm::vec3 screen = camera_->worldToScreenPoint(box.at + glm::vec3(0.0f, 0.4f, 0.0f));
+    expectColour(*picture, static_cast<int>(screen.x), static_cast<int>(screen.y), box.colour * 0.7f);
+  }
+  const glm::vec3 glass = camera_->worldToScreenPoint({0.0f, 0.0f, 3.5f});
+  expectColour(*picture, static_cast<int>(glass.x), static_cast<int>(glass.y),
+               glm::vec3(0.7f) * 0.5f + boxes[1].colour * 0.7f * 0.5f);
+  EXPECT_EQ(renderer_->stats().meshDraws, 4);
+  EXPECT_EQ(renderer_->stats().meshBatches, 3) << "boxes, the mirrored box, the glass";
+}
+
 TEST_P(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
   settings_->fog = true;
   settings_->fogColour = {0.3f, 0.9f, 0.3f};
