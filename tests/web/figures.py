@@ -10,10 +10,10 @@ llvmpipe), as a ratio.
 import argparse
 import gzip
 import json
-import re
 import statistics
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 import cdp
@@ -24,6 +24,8 @@ HOME = (390, 844, 3)
 # The native game's window, 576 x 1248 pixels, as a phone at three pixels per point.
 WINDOW = (192, 416, 3)
 # Frames as fast as the browser can draw them, not at the display's rate.
+# Seconds between a first visit's worker taking over and the next visit.
+SETTLE_S = 5
 UNCAPPED = ("--disable-frame-rate-limit", "--disable-gpu-vsync")
 
 
@@ -31,17 +33,10 @@ def megabytes(size):
     return f"{size / 1e6:8.2f} MB"
 
 
-def page_files(folder):
-    """The files a visit downloads: what the offline copy keeps (sw.js's FILES), and sw.js."""
-    listed = re.search(r"const FILES = \[(.*?)\];", (folder / "sw.js").read_text(), re.S)
-    names = [n for n in re.findall(r'"([^"]+)"', listed.group(1)) if n != "./"]
-    return [folder / name for name in names + ["sw.js"]]
-
-
 def download_size(folder):
     print(f"download size of {folder} (goal: at most 5 MB gzipped)")
     total_raw = total_gzip = 0
-    for path in page_files(folder):
+    for path in webtest.page_files(folder):
         data = path.read_bytes()
         packed = len(gzip.compress(data, compresslevel=9))
         total_raw += len(data)
@@ -66,9 +61,11 @@ def time_to_home(server, runs):
                     interval=0.02,
                 )
                 times.append(game.page.evaluate("performance.now()"))
-                # The next visit comes once the offline copy is in place (its worker active), as
-                # a player's next visit does, not while the first visit still fills it.
+                # The next visit comes once the offline copy is in place (its worker active) and
+                # settled, as a player's next visit does: the first update check right after the
+                # worker takes over can take seconds, capped at 3 s by the page.
                 game.page.wait_for("navigator.serviceWorker.controller !== null", timeout=120)
+                time.sleep(SETTLE_S)
     print(
         f"time from navigation to an interactive home screen at {width} x {height} CSS px, ratio {scale} "
         f"(goal: at most 3 s), median of {runs}:"

@@ -58,6 +58,13 @@ def fixture_dir():
     return Path(__file__).resolve().parent / "fixtures"
 
 
+def page_files(folder):
+    """The files a visit downloads: what the offline copy keeps (sw.js's FILES), and sw.js."""
+    listed = re.search(r"const FILES = \[(.*?)\];", (folder / "sw.js").read_text(), re.S)
+    names = [n for n in re.findall(r'"([^"]+)"', listed.group(1)) if n != "./"]
+    return [folder / name for name in names + ["sw.js"]]
+
+
 def artifacts_dir(name):
     """A folder for a test's screenshots, kept after the run for a person to look at."""
     base = Path(os.environ.get("QUORVEX_WEB_ARTIFACTS", Path(tempfile.gettempdir()) / "quorvex-web-tests"))
