@@ -14,21 +14,20 @@ namespace {
 struct Rumble {
   float low;   // strength of the low-frequency motor, 0..1
   float high;  // strength of the high-frequency motor, 0..1
-  std::uint32_t milliseconds;
 };
 
 Rumble rumbleOf(HapticPreset preset) {
   switch (preset) {
     case HapticPreset::Soft:
-      return {0.15f, 0.25f, 15};
+      return {0.15f, 0.25f};
     case HapticPreset::Light:
-      return {0.30f, 0.40f, 20};
+      return {0.30f, 0.40f};
     case HapticPreset::Medium:
-      return {0.55f, 0.60f, 30};
+      return {0.55f, 0.60f};
     case HapticPreset::Heavy:
-      return {1.00f, 0.90f, 45};
+      return {1.00f, 0.90f};
   }
-  return {0.0f, 0.0f, 0};
+  return {0.0f, 0.0f};
 }
 
 std::uint16_t motor(float strength) {
@@ -94,7 +93,7 @@ bool Haptics::play(HapticPreset preset) {
   SDL_GameController* controller = attachedController(s);
   if (controller == nullptr) return false;
   const Rumble r = rumbleOf(preset);
-  return SDL_GameControllerRumble(controller, motor(r.low), motor(r.high), r.milliseconds) == 0;
+  return SDL_GameControllerRumble(controller, motor(r.low), motor(r.high), milliseconds(preset)) == 0;
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 """Real touch events play the game: Play, then the signs A, B, C cast a fire ball that kills the
-first enemy of Map1."""
+first enemy of Map1, and the phone vibrates with its pulses."""
 
 import sys
 
 import webtest
 
 WIDTH, HEIGHT = 390, 844
+# Run in the page before the game: the phone's vibrations, recorded (milliseconds each).
+VIBRATIONS = "window.vibrations = []; navigator.vibrate = (ms) => (window.vibrations.push(ms), true);"
 
 
 def free_point(tree):
@@ -21,6 +23,7 @@ def free_point(tree):
 class TouchCastTest(webtest.BrowserTest):
     def test_play_then_signs_abc_cast_a_fire_ball_that_kills_the_first_enemy(self):
         game = self.game
+        game.page.send("Page.addScriptToEvaluateOnNewDocument", source=VIBRATIONS)
         game.open("trace&seed=3", width=WIDTH, height=HEIGHT, scale=2)
         game.wait_element("bPlay", timeout=90)
         mark = game.page.console_count()
@@ -57,6 +60,11 @@ class TouchCastTest(webtest.BrowserTest):
             timeout=10,
             what=f"{dying['name']} removed from the level",
         )
+        pulse = game.wait_trace(
+            lambda e: e["ev"] == "pulse" and e["result"] == "played", since=mark, what="a pulse of the fight"
+        )
+        self.assertTrue(pulse["felt"], f"the phone did not vibrate: {pulse}")
+        self.assertTrue(set(game.page.evaluate("window.vibrations")) <= {15, 20, 30, 45})
 
 
 if __name__ == "__main__":
