@@ -181,6 +181,11 @@ void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
   const Game* game = QXBehaviour::game();
   if (game == nullptr) return;
   if (tap("AdClose") || onScreen("AdOverlay")) return;
+  // The notice that progress is not kept: read, and closed as a person closes it.
+  if (tap("bOk")) {
+    wait_ = kReadMenuFrames;
+    return;
+  }
   switch (game->state()) {
     case Game::States::Home:
       if (takeBonus()) {

@@ -25,10 +25,10 @@ class Enemy;
 // enemies of the running step with their kind, distance and state, the hostages, the sign
 // buttons shown and whether they are ready) and answers with the same taps and drags a finger
 // would make: by UI element name through the locator, or on window points. It never calls game
-// operations. It closes advertisements, presses Play, casts the jutsu it judges best for the
-// closest threat, waits for each jutsu to end, and after a level either stops (one level per
-// run) or presses Next / Retry and plays on. On the home screen it takes an offered bonus it
-// wants (watching the rewarded advertisement to its end), or declines the offer.
+// operations. It closes advertisements and the notice that progress is not kept, presses Play,
+// casts the jutsu it judges best for the closest threat, waits for each jutsu to end, and after a
+// level either stops (one level per run) or presses Next / Retry and plays on. On the home screen it takes an
+// offered bonus it wants (watching the rewarded advertisement to its end), or declines the offer.
 class Autoplayer final : public engine::FrameSystem {
  public:
   // The window-pixel centre of the named UI element, or none when it is not on screen.

@@ -17,7 +17,8 @@ class DurablePreferenceStore {
   struct Opened {
     std::unique_ptr<PreferenceStore> store;  // null when there is no store at all
     // One line to tell the player once, when the store opened but not as asked: a damaged file
-    // moved aside, or a browser that refused its storage (the store then lives in memory).
+    // moved aside, or a browser that refused its storage (the store then lives in memory and
+    // says so: keepsProgress is false from the start).
     std::optional<std::string> notice;
     std::string error;  // why there is no store
   };

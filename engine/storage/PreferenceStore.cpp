@@ -1,5 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
+#include "engine/core/Trace.h"
+
 namespace engine {
 
 namespace {
@@ -8,6 +10,12 @@ PreferenceStore* currentStore = nullptr;
 
 PreferenceStore* PreferenceStore::current() {
   return currentStore;
+}
+
+void PreferenceStore::markNotKept(std::string_view reason) {
+  if (!notKept_.empty()) return;
+  notKept_ = reason.empty() ? std::string("not kept") : std::string(reason);
+  Trace::event("prefs_not_kept").str("reason", notKept_);
 }
 
 void PreferenceStore::setCurrent(PreferenceStore* store) {

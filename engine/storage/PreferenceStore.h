@@ -35,10 +35,23 @@ class PreferenceStore {
     return findString(key).value_or(std::string(fallback));
   }
 
+  // Whether what is written here outlives the run. A store learns that it does not, and then says
+  // so for the rest of its life with the first reason given (one short line): the durable stores
+  // when a write fails (the desktop's file refuses it, the browser fails or does not finish a
+  // transaction), the opener of a durable store that had to give one in memory instead (a browser
+  // that refuses its storage). A store made in memory on purpose (tests, tools) keeps what it was
+  // asked to keep. The game reads it from the current store and tells the player once.
+  bool keepsProgress() const { return notKept_.empty(); }
+  const std::string& notKeptReason() const { return notKept_; }
+  void markNotKept(std::string_view reason);
+
   // The store the game reads and writes, set by the application (or a test) before the scene
   // runs; null until then and after setCurrent(nullptr). The caller keeps the store alive.
   static PreferenceStore* current();
   static void setCurrent(PreferenceStore* store);
+
+ private:
+  std::string notKept_;  // empty while what is written is kept
 };
 
 }  // namespace engine

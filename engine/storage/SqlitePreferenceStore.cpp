@@ -110,6 +110,7 @@ struct SqlitePreferenceStore::Impl {
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* checkpoint = nullptr;
   std::string journal;
+  std::string writeError;  // what SQLite said of the last write that failed
 
   explicit Impl(fs::path file) : path(std::move(file)) {}
   ~Impl() {
@@ -240,10 +241,11 @@ struct SqlitePreferenceStore::Impl {
   }
 
   // Runs a write statement whose parameters are bound; the statement commits on its own.
-  bool run(sqlite3_stmt* statement, std::string_view key) const {
+  bool run(sqlite3_stmt* statement, std::string_view key) {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
     traceFailure("prefs_write_failed", key, rc);
+    writeError = sqlite3_errmsg(db);
     return false;
   }
 
@@ -359,28 +361,35 @@ std::optional<std::string> SqlitePreferenceStore::findString(std::string_view ke
 }
 
 bool SqlitePreferenceStore::setInt(std::string_view key, std::int32_t value) {
-  return impl_->write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+  return kept(impl_->write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); }));
 }
 
 bool SqlitePreferenceStore::setFloat(std::string_view key, float value) {
-  return impl_->write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+  return kept(
+      impl_->write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); }));
 }
 
 bool SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-  return impl_->write(key, kString, [value](sqlite3_stmt* s, int i) { bindText(s, i, value); });
+  return kept(impl_->write(key, kString, [value](sqlite3_stmt* s, int i) { bindText(s, i, value); }));
 }
 
 bool SqlitePreferenceStore::deleteKey(std::string_view key) {
   const StatementUse use(impl_->remove);
   bindText(impl_->remove, 1, key);
-  return impl_->run(impl_->remove, key);
+  return kept(impl_->run(impl_->remove, key));
 }
 
 bool SqlitePreferenceStore::deleteAll() {
   const StatementUse use(impl_->removeAll);
-  return impl_->run(impl_->removeAll, {});
+  return kept(impl_->run(impl_->removeAll, {}));
 }
 
+bool SqlitePreferenceStore::kept(bool written) {
+  if (!written) markNotKept("the preference file refused a write (" + impl_->writeError + ")");
+  return written;
+}
+
+// A checkpoint that cannot run leaves every committed write in the log, where it is kept.
 bool SqlitePreferenceStore::save() {
   const StatementUse use(impl_->checkpoint);
   return impl_->run(impl_->checkpoint, {});

@@ -13,7 +13,8 @@ namespace engine {
 // one table (key, type, value), every write committed in its own transaction before the call
 // returns. With Synchronous::Full (the default) a committed write also survives power loss;
 // with Normal it survives a crash or kill of the process but the last writes may be lost when
-// the machine itself goes down.
+// the machine itself goes down. A write that fails (the file refuses it, another program holds
+// it longer than the busy timeout) marks the store as not keeping progress (keepsProgress).
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.db";
@@ -52,6 +53,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   struct Impl;
   explicit SqlitePreferenceStore(std::unique_ptr<Impl> impl);
+  // Passes `written` on; a write that failed means the store no longer keeps what it is given.
+  bool kept(bool written);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -58,6 +58,10 @@ void Game::start() {
   setMultiLose(0);
 }
 
+void Game::update() {
+  if (MenuSaveNotice* notice = menuSaveNotice.get()) notice->ShowWhenDue();
+}
+
 void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuHome", menuHome, "MenuHome");
   v.field("menuGame", menuGame, "MenuGame");
@@ -69,6 +73,7 @@ void Game::reflect(engine::FieldVisitor& v) {
   v.field("menuLoading", menuLoading, "MenuLoading");
   v.field("menuPause", menuPause, "MenuPause");
   v.field("menuMapNotice", menuMapNotice, "MenuMapNotice");
+  v.field("menuSaveNotice", menuSaveNotice, "MenuSaveNotice");
   v.field("trash", trash, "Transform");
   v.field("bonusManager", bonusManager, "BonusManager");
   v.field("bonusUI", bonusUI, "UIBonus");

@@ -15,8 +15,9 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuLose.h"
-#include "game/ui/MenuPause.h"
 #include "game/ui/MenuMapNotice.h"
+#include "game/ui/MenuPause.h"
+#include "game/ui/MenuSaveNotice.h"
 #include "game/ui/MenuSkins.h"
 #include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
@@ -47,6 +48,8 @@ class Game : public QXBehaviour {
   engine::Ref<MenuPause> menuPause;
   // Shown over the loading cover when the level's map cannot be loaded.
   engine::Ref<MenuMapNotice> menuMapNotice;
+  // Says once that the player's progress is not being kept, when the store says so.
+  engine::Ref<MenuSaveNotice> menuSaveNotice;
   // The one-level bonuses the player holds.
   engine::Ref<BonusManager> bonusManager;
   // The strip of level and bonus markers, hidden again after every map load.
@@ -58,6 +61,7 @@ class Game : public QXBehaviour {
 
   void awake() override;
   void start() override;
+  void update() override;
   void reflect(engine::FieldVisitor& visitor) override;
 
   States state() const { return _state; }

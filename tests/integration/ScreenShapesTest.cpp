@@ -28,6 +28,7 @@
 #include "game/ui/MenuLoading.h"
 #include "game/ui/MenuMapNotice.h"
 #include "game/ui/MenuPause.h"
+#include "game/ui/MenuSaveNotice.h"
 #include "game/ui/MenuUpgrade.h"
 #include "game/ui/MenuWin.h"
 #include "game/ui/TurnPhoneNotice.h"
@@ -85,6 +86,7 @@ class ScreenShapes : public QuorvexTest::SceneFixture, public ::testing::WithPar
   using SceneFixture::press;
   using SceneFixture::readyRewarded;
   using SceneFixture::run;
+  using SceneFixture::store;
   using SceneFixture::tap;
 
   void TearDown() override {
@@ -261,6 +263,13 @@ const Tour kTours[] = {
        g.menuMapNotice->Display();
        fx.run(0.5f);
        fx.check("map notice");
+     }},
+    {"SaveNotice", 1,
+     [](ScreenShapes& fx, Quorvex::Game& g) {
+       fx.store.markNotKept("the browser keeps no storage for this page");
+       fx.run(0.5f);
+       ASSERT_TRUE(g.menuSaveNotice->IsDisplayed());
+       fx.check("save notice");
      }},
 };
 

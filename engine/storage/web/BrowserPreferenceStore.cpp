@@ -2,9 +2,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -39,6 +41,7 @@ EM_JS(char*, quorvex_prefs_failure, (), {
 // A transaction of a write has landed: it is durable, or failed for good.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvex_prefs_landed() {
   engine::WritesInFlight::landed();
+  engine::BrowserPreferenceStore::landed();
 }
 
 namespace engine {
@@ -51,9 +54,16 @@ std::string taken(char* text) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
+// The stores of the page: the browser's failures are the page's, not one folder's.
+std::vector<BrowserPreferenceStore*>& liveStores() {
+  static std::vector<BrowserPreferenceStore*> stores;
+  return stores;
+}
+
 }  // namespace
 
 BrowserPreferenceStore::BrowserPreferenceStore(std::string folder) : folder_(std::move(folder)) {
+  liveStores().push_back(this);
   Trace::event("prefs_open").str("path", folder_).str("journal", "indexeddb");
   const nlohmann::json records =
       nlohmann::json::parse(taken(quorvex_prefs_records(folder_.c_str())), nullptr, false);
@@ -72,6 +82,15 @@ BrowserPreferenceStore::BrowserPreferenceStore(std::string folder) : folder_(std
       memory_.setString(key, value.get<std::string>());
     }
   }
+}
+
+BrowserPreferenceStore::~BrowserPreferenceStore() {
+  std::vector<BrowserPreferenceStore*>& stores = liveStores();
+  stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
+
+void BrowserPreferenceStore::landed() {
+  for (BrowserPreferenceStore* store : liveStores()) store->takeUpFailure();
 }
 
 std::string BrowserPreferenceStore::refusal() {
@@ -126,15 +145,19 @@ bool BrowserPreferenceStore::save() {
 
 bool BrowserPreferenceStore::handedOver(std::string_view key, int started) {
   if (started != 0) WritesInFlight::handed();
-  const std::string failure = taken(quorvex_prefs_failure());
+  const std::string failure = takeUpFailure();
   if (failure.empty()) return true;
   Trace::event("prefs_write_failed").str("key", key).str("error", failure);
-  if (!failureReported_) {
-    failureReported_ = true;
-    Log::error("preferences: the browser stopped keeping the saved progress (" + failure +
-               "); progress from here on lasts until the page is closed");
-  }
   return false;
+}
+
+std::string BrowserPreferenceStore::takeUpFailure() {
+  std::string failure = taken(quorvex_prefs_failure());
+  if (failure.empty() || !keepsProgress()) return failure;
+  Log::error("preferences: the browser stopped keeping the saved progress (" + failure +
+             "); progress from here on lasts until the page is closed");
+  markNotKept("the browser failed a write (" + failure + ")");
+  return failure;
 }
 
 }  // namespace engine

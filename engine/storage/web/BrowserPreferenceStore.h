@@ -25,10 +25,17 @@ namespace engine {
 // renderer leaves the last picture on the screen and the program does not exit. The game plays
 // on; a credit's coins, its level report and its trace line reach the player and the page only
 // once the credit is on disk. A write that fails, or is not done within the JavaScript half's
-// time limit, lands as failed: the values live on in memory and the failure is said once.
+// time limit, lands as failed: the values live on in memory, the failure is said once and the
+// store no longer keeps progress (keepsProgress), from the moment the failure lands.
 class BrowserPreferenceStore final : public PreferenceStore {
  public:
   explicit BrowserPreferenceStore(std::string folder);
+  ~BrowserPreferenceStore() override;
+  BrowserPreferenceStore(const BrowserPreferenceStore&) = delete;
+  BrowserPreferenceStore& operator=(const BrowserPreferenceStore&) = delete;
+
+  // A write's transaction has landed: a failure it left is taken up by every store of the page.
+  static void landed();
 
   // Why the browser keeps no storage for the page (private mode, refused, no IndexedDB); empty
   // when it does.
@@ -50,10 +57,11 @@ class BrowserPreferenceStore final : public PreferenceStore {
   // Counts a write whose transaction `started` as in flight; false, said once, after the browser
   // failed a write (quota): values live on in memory.
   bool handedOver(std::string_view key, int started);
+  // The failure the browser reported, empty for none; the first one is said and marks the store.
+  std::string takeUpFailure();
 
   std::string folder_;
   MemoryPreferenceStore memory_;
-  bool failureReported_ = false;
 };
 
 }  // namespace engine

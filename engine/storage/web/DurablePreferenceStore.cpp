@@ -5,11 +5,14 @@
 
 namespace engine {
 
-// A browser that refuses its storage still lets the game play, from memory, and says so once.
+// A browser that refuses its storage still lets the game play, from memory, and says so once: on
+// the error output, and by the store itself (keepsProgress).
 DurablePreferenceStore::Opened DurablePreferenceStore::open(const std::filesystem::path& folder) {
   const std::string refusal = BrowserPreferenceStore::refusal();
   if (!refusal.empty()) {
-    return Opened{std::make_unique<MemoryPreferenceStore>(),
+    auto memory = std::make_unique<MemoryPreferenceStore>();
+    memory->markNotKept("the browser keeps no storage for this page (" + refusal + ")");
+    return Opened{std::move(memory),
                   "the browser keeps no saved progress for this page (" + refusal +
                       "); progress lasts until the page is closed",
                   ""};

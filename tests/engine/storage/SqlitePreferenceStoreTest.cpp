@@ -112,6 +112,30 @@ TEST_F(SqlitePreferenceStoreTest, ReopeningKeepsEveryValueInOneFileInWalMode) {
   EXPECT_TRUE(traced(R"("ev":"prefs_open","path":")" + file().string() + R"(","journal":"wal")"));
 }
 
+// Another program holds the file's write lock past the busy timeout: the write fails, is traced,
+// and the store says from then on that it does not keep progress; what it holds reads on.
+TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsMarksTheStoreAsNotKeepingProgress) {
+  SqlitePreferenceStore::Opened opened = open();
+  SqlitePreferenceStore& store = *opened.store;
+  ASSERT_TRUE(store.setInt("COINS1", 40));
+  EXPECT_TRUE(store.keepsProgress());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.setInt("COINS1", 90));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(store.keepsProgress());
+  EXPECT_NE(store.notKeptReason().find("locked"), std::string::npos) << store.notKeptReason();
+  EXPECT_TRUE(traced(R"("ev":"prefs_write_failed","key":"COINS1")"));
+  EXPECT_TRUE(traced(R"("ev":"prefs_not_kept")"));
+  EXPECT_EQ(store.findInt("COINS1"), 40);
+  EXPECT_TRUE(store.setInt("COINS1", 90)) << "the file takes writes again";
+  EXPECT_FALSE(store.keepsProgress()) << "what failed before is still lost";
+}
+
 TEST_F(SqlitePreferenceStoreTest, KeysThatLookLikeSqlAreJustKeys) {
   SqlitePreferenceStore::Opened opened = open();
   opened.store->setInt("kept", 5);
