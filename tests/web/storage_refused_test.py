@@ -72,10 +72,11 @@ class StorageRefusedTest(webtest.BrowserTest):
 
     def test_the_autoplayer_closes_the_notice_as_a_player_and_wins(self):
         self.game.page.send("Page.addScriptToEvaluateOnNewDocument", source=REFUSED_STORAGE)
-        self.game.open("autoplay&levels=1-1&seed=1&headless&trace", width=360, height=800, scale=1)
-        status = self.game.wait_exit(timeout=300)
-        self.assertEqual(status, 0, self.game.console_tail())
-        self.assertRegex(self.game.console_text(), r"(?m)^Map1: won in ", self.game.console_tail())
+        self.game.open("autoplay&frames=30000&headless&trace&seed=1", width=360, height=800, scale=1)
+        won = self.game.wait_trace(
+            lambda e: e["ev"] == "autoplay_level" and e["result"] == "won", timeout=300, what="Map1 won"
+        )
+        self.assertEqual(won["level"], 1, won)
         events = self.game.trace()
         self.assertEqual(len([e for e in events if shown(e)]), 1, self.game.console_tail())
         self.assertTrue(
