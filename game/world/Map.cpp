@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/DataManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/ActionHands.h"
@@ -40,6 +41,11 @@ void Map::start() {
   ShowMenuGame();
   Player* ninja = player();
   if (ninja == nullptr) return;
+  // The ninja outlives maps: a jump to a step of the last one may still be under way (its last
+  // enemies fell before he got there and the level was won meanwhile). It ends here, or it would
+  // carry him off this map's ground, out of his enemies' reach and his jutsu's.
+  if (auto* tweens = world()->findSystem<engine::TweenManager>()) tweens->kill(ninja->transform());
+  ninja->SetControl(true, 0.0f);
   const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
   ninja->transform().setPosition(kPlayerStart);
   ninja->transform().setLocalRotation(upright);

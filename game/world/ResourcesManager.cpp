@@ -164,6 +164,7 @@ void ResourcesManager::OnMapAsset(const std::string& name, const AssetsLoader::A
     if (!faults.empty()) return MapFailed(name, faults);
     return MapFailed(name, {{MapFile(name), "", "the map " + name + " cannot be loaded", 0, 0}});
   }
+  ClearNavigation();
   const Game* owner = game();
   engine::GameObject& instance =
       world()->instantiate(*asset, owner != nullptr ? &owner->transform() : nullptr);
@@ -202,6 +203,13 @@ void ResourcesManager::BuildNavigation(const engine::GameObject& mapRoot) {
   if (engine::NavMesh* navigation = world()->findSystem<engine::NavMesh>()) {
     navigation->buildFromStaticGeometry(mapRoot, engine::Layers::mask({"Ground"}));
   }
+}
+
+// A map's objects look for the ground under them as they are made (an enemy stands on the nearest
+// walkable point); until the new map's own mesh is built they must find none, not the ground of
+// the map before, or they would be moved onto it, out of the new map's reach.
+void ResourcesManager::ClearNavigation() {
+  if (engine::NavMesh* navigation = world()->findSystem<engine::NavMesh>()) navigation->clear();
 }
 
 const engine::Template* ResourcesManager::GetSkill(std::string_view skillName) const {

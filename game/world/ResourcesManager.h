@@ -91,6 +91,7 @@ class ResourcesManager : public AResourcesManager {
   void LoadCharacters();
   std::vector<Dictionary> LoadTable(const std::vector<std::string>& paths, const char* field);
   void BuildNavigation(const engine::GameObject& mapRoot);
+  void ClearNavigation();
   void OnMapAsset(const std::string& name, const AssetsLoader::Asset& asset,
                   const std::vector<engine::ContentError>& faults, const MapLoaded& onMapLoaded);
   void MapFailed(const std::string& name, const std::vector<engine::ContentError>& faults);
