@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/AutoplaySession.h"
+#include "game/core/DataManager.h"
+#include "game/core/QXBehaviour.h"
 #include "tests/support/BootFixture.h"
 
 namespace {
@@ -67,6 +70,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Range(
         1, Quorvex::AutoplaySession::MapCount(std::filesystem::path(QUORVEX_SOURCE_DIR) / "content") + 1),
     [](const ::testing::TestParamInfo<int>& map) { return "Map" + std::to_string(map.param); });
+
+// A player who keeps playing: one process, from a fresh data folder, through every map of the list
+// in turn, each after the one before on the stored progress, through the real frame loop (headless,
+// unrendered). Every map is won; one that is lost is played again, as the lose screen offers.
+TEST_F(AutoplayTest, OneProcessWinsEveryMapInARow) {
+  // Frames of 1/60 s; seed 9 wins the twenty maps in about 70,000 (Map20 at the second try).
+  constexpr int kFrameBudget = 120'000;
+  // Frames played on once the last map is won, for the win to be counted.
+  constexpr int kFramesAfterTheLast = 60;
+  const int maps = Quorvex::AutoplaySession::MapCount(options.contentDir);
+  ASSERT_GT(maps, 0);
+  options.autoplay = true;
+  options.seed = 9;
+  options.frames = kFrameBudget;
+  Quorvex::Application game(options, out, err);
+  ASSERT_TRUE(game.begin()) << err.str();
+  int frames = 0;
+  int after = -1;  // frames since the last map was won
+  while (after < kFramesAfterTheLast && game.frame()) {
+    ++frames;
+    const Quorvex::DataManager* data = Quorvex::QXBehaviour::dataManager();
+    if (after >= 0 || (data != nullptr && data->GetLevel() > maps)) ++after;
+  }
+  EXPECT_EQ(game.finish(), 0) << err.str();
+  std::cout << "maps 1 to " << maps << " in one process: " << frames << " frames\n";
+  int next = 1;
+  for (const Quorvex::Autoplayer::Level& level : game.levelsPlayed()) {
+    if (level.level > maps) break;
+    std::cout << Quorvex::AutoplaySession::Line("level " + std::to_string(level.level), level) << "\n";
+    ASSERT_EQ(level.level, next) << "played after level " << next - 1 << " was won";
+    EXPECT_NE(level.result, Quorvex::Autoplayer::Result::Playing)
+        << "level " << level.level << " neither won nor lost in " << level.seconds << " s";
+    if (level.result == Quorvex::Autoplayer::Result::Won) {
+      EXPECT_GT(level.jutsu, 0) << "level " << level.level;
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, maps + 1) << "won up to level " << next - 1 << " in " << frames << " frames";
+}
 
 TEST_F(AutoplayTest, TheMapListIsRead) {
   EXPECT_GT(Quorvex::AutoplaySession::MapCount(options.contentDir), 0);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplaySession.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/tween/TweenManager.h"
@@ -71,6 +73,18 @@ class LevelFlowTest : public ::testing::Test {
     int frames = 0;
     for (; game->map() == nullptr && frames < 100; ++frames) frame();
     return frames;
+  }
+  // Leaves the map in play for the next one as a player does, by `leave` (the win screen's Next, the
+  // pause panel's Home), and runs frames until the game holds the new map; false when none came.
+  bool nextMap(States leave) {
+    const Quorvex::Map* previous = game->map();
+    game->setState(leave);
+    game->setState(States::Home);
+    for (int frames = 0; frames < 100; ++frames) {
+      frame();
+      if (game->map() != nullptr && game->map() != previous) return true;
+    }
+    return false;
   }
   // Reads, places and builds the navigation of a map; returns it with the time that took.
   Quorvex::Map* loadMap(const std::string& name, double& milliseconds) {
@@ -160,6 +174,62 @@ TEST_F(LevelFlowTest, EveryStarterMapLoadsWithOnePermanentChildAndEnemiesPerStep
     world.destroy(map->gameObject());
     frame();
   }
+}
+
+// A map played after another in the same process: every enemy of the new map must stand on the
+// new map's ground, as in a process that starts on it. The case is the level won before: every
+// map of the list but the last.
+class MapAfterMapTest : public LevelFlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MapAfterMapTest, EnemiesOfTheNextMapStandOnItsGround) {
+  boot(GetParam());
+  waitForMap();
+  ASSERT_NE(game->map(), nullptr);
+  ASSERT_TRUE(nextMap(States::Win));
+  frame();
+  std::vector<Quorvex::Enemy*> enemies;
+  game->map()->gameObject().getComponentsInChildren<Quorvex::Enemy>(enemies);
+  ASSERT_FALSE(enemies.empty());
+  int walking = 0;
+  for (const Quorvex::Enemy* foe : enemies) {
+    const auto* agent = foe->gameObject().getComponent<engine::NavMeshAgent>();
+    if (agent == nullptr || !agent->enabled()) continue;
+    ++walking;
+    EXPECT_TRUE(agent->isOnNavMesh()) << foe->name() << " at x " << foe->transform().position().x << ", z "
+                                      << foe->transform().position().z;
+  }
+  EXPECT_GT(walking, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MapAfterMapTest,
+                         ::testing::Range(1, Quorvex::AutoplaySession::MapCount(
+                                                 std::filesystem::path(QUORVEX_SOURCE_DIR) / "content")),
+                         [](const ::testing::TestParamInfo<int>& level) {
+                           return "Map" + std::to_string(level.param + 1) + "AfterMap" +
+                                  std::to_string(level.param);
+                         });
+
+// Leaving a level while the ninja jumps to the next step (the pause panel's Home) must not carry
+// the jump into the map that follows: he starts it standing at its start, in control.
+TEST_F(LevelFlowTest, AJumpUnderWayWhenTheLevelIsLeftEndsWithIt) {
+  boot(3);
+  waitForMap();
+  Quorvex::Map* map = game->map();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(navigation.buildFromStaticGeometry(map->gameObject()));
+  game->setState(States::Playing);
+  run(0.1f);
+  for (Quorvex::Enemy* foe : map->runningStep()->GetEnemies()) world.destroy(foe->gameObject());
+  run(1.5f + 0.5f);
+  Quorvex::Player* ninja = Quorvex::QXBehaviour::player();
+  ASSERT_TRUE(tweens.isTweening(ninja->transform())) << "the jump to the second step is under way";
+  const glm::vec3 start = glm::vec3(0.0f, 0.5f, 0.0f);
+  ASSERT_TRUE(nextMap(States::Playing));
+  run(2.0f);
+  EXPECT_NEAR(glm::distance(ninja->transform().position(), start), 0.0f, 1e-3f)
+      << ninja->transform().position().z;
+  EXPECT_TRUE(ninja->isControllable());
+  EXPECT_FALSE(tweens.isTweening(ninja->transform()));
 }
 
 }  // namespace
