@@ -164,15 +164,30 @@ bool SoundManager::EffectsAllowed() const {
 }
 
 SoundElement* SoundManager::CreateElement(std::string_view song, const std::string& soundKey) {
-  if (_elementTemplate == nullptr) return nullptr;
-  engine::GameObject& object = world()->instantiate(*_elementTemplate, &transform());
-  object.setName(std::string(ELEMENT_NAME_PREFIX) + std::string(song));
-  SoundElement* element = object.getComponent<SoundElement>();
+  SoundElement* element = TakeIdleElement();
+  if (element == nullptr) {
+    if (_elementTemplate == nullptr) return nullptr;
+    element = world()->instantiate(*_elementTemplate, &transform()).getComponent<SoundElement>();
+  }
+  element->gameObject().setName(std::string(ELEMENT_NAME_PREFIX) + std::string(song));
   element->onDestroyAction = [manager = engine::Ref<SoundManager>(this), soundKey, element] {
     if (SoundManager* m = manager.get()) m->RemoveEffect(soundKey, element);
   };
   _effects.emplace(soundKey, element);
   return element;
+}
+
+SoundElement* SoundManager::TakeIdleElement() {
+  const double now = time().time();
+  for (auto it = _effects.begin(); it != _effects.end(); ++it) {
+    SoundElement* element = it->second.get();
+    if (element == nullptr || now < element->time || element->transform().parent() != &transform()) continue;
+    const engine::AudioSource* source = element->audioSource.get();
+    if (source == nullptr || source->loop() || source->isPlaying()) continue;
+    _effects.erase(it);
+    return element;
+  }
+  return nullptr;
 }
 
 void SoundManager::RemoveEffect(const std::string& soundKey, const SoundElement* element) {

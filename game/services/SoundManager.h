@@ -21,7 +21,9 @@ class SoundResourcesManager;
 // guarded against repeats for `delta` seconds of game time. Effects play only while the services'
 // SoundEffect switch and the player's "SOUNDEFFECT" setting are both on. Every request is traced
 // as event "sound" with its name, key and result: "played", "guarded", "muted", "missing" (no such
-// effect) or "no_player" (the sound player template could not be loaded).
+// effect) or "no_player" (the sound player template could not be loaded). A new key takes over a
+// player that is done before a new one is made, so keys used once (an enemy's death, keyed by its
+// id) keep the players as few as the sounds heard at once, however long the game runs.
 class SoundManager : public QXBehaviour {
   ENGINE_COMPONENT(SoundManager)
 
@@ -72,6 +74,9 @@ class SoundManager : public QXBehaviour {
   void RemoveDestroyedEffects();
   bool EffectsAllowed() const;
   SoundElement* CreateElement(std::string_view song, const std::string& soundKey);
+  // Takes out of the keys a player of this manager that is done: its guard passed, silent, not
+  // looping and not moved under a positional parent; null when every one is busy.
+  SoundElement* TakeIdleElement();
   void RemoveEffect(const std::string& soundKey, const SoundElement* element);
   static void TraceRequest(std::string_view song, std::string_view key, std::string_view result);
 

@@ -99,6 +99,23 @@ TEST_F(SoundManagerTest, ASoundKeyHasOnePlayerNamedAfterTheEffect) {
   EXPECT_EQ(sound.transform().childCount(), 2u);
 }
 
+// Enemies key their death cry by their id: a long game asks for thousands of keys, each once. The
+// players stay as few as the cries heard at once, and a loop keeps its own.
+TEST_F(SoundManagerTest, KeysUsedOnceLeaveNoPlayerBehind) {
+  SoundManager& sound = bootSound();
+  sound.PlayEffect("Coin", 1.0f, 1.0f, nullptr, 10.0f, true, "still", 0.03f);
+  const SoundElement* held = sound.GetElement("Coinstill");
+  for (int enemy = 0; enemy < 300; ++enemy) {
+    sound.PlayEffect("EnemyDeath0", 1.0f, 1.0f, std::to_string(enemy), 0.03f);
+    wait(0.5f);
+  }
+  EXPECT_EQ(audio_.playCount("EnemyDeath0"), 300);
+  EXPECT_LE(sound.transform().childCount(), 3u);
+  EXPECT_EQ(sound.GetElement("Coinstill"), held);
+  ASSERT_NE(sound.GetElement("EnemyDeath0299"), nullptr);
+  EXPECT_EQ(sound.GetElement("EnemyDeath0299")->gameObject().name(), "AudioSourceEffects-EnemyDeath0");
+}
+
 TEST_F(SoundManagerTest, NothingPlaysOrIsCreatedWhileSoundEffectsAreOff) {
   struct Case {
     const char* what;
