@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AutoplaySession.h"
+#include "app/CommandLine.h"
 #include "app/ContentValidator.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
@@ -107,10 +108,19 @@ bool Application::openTrace() {
   return false;
 }
 
+bool Application::closeTrace() {
+  std::string error;
+  if (engine::Trace::close(error)) return true;
+  err_ << "quorvex: cannot write the trace file " << options_.traceFile.string() << ": " << error << "\n";
+  return false;
+}
+
 bool Application::loadScript() {
   if (options_.scriptFile.empty()) return true;
   engine::InputScript::Parsed parsed = engine::InputScript::load(options_.scriptFile);
   for (const std::string& error : parsed.errors) err_ << "quorvex: " << error << "\n";
+  // A file that cannot be a script at all is a fault of the command line.
+  if (parsed.unusableFile) status_ = CommandLine::kUsageError;
   if (!parsed.script) return false;
   script_ = std::make_unique<engine::InputScript>(std::move(*parsed.script));
   return true;
@@ -235,6 +245,7 @@ bool Application::frame() {
 int Application::finish() {
   if (levels_) status_ = levels_->finish();
   if (play_ != nullptr) status_ = finishPlay();
+  if (!closeTrace() && status_ == 0) status_ = 1;
   out_.flush();
   return status_;
 }
@@ -264,6 +275,7 @@ bool Application::beginPlay() {
   AResourcesManager::SetContentErrorOutput(
       [this](const engine::ContentError& fault) { reportContentErrors({fault}); });
   playing_ = present();
+  engine::Trace::flush();  // the boot's lines, whole, before the first frame's
   out_.flush();
   err_.flush();
   return playing_;

@@ -34,7 +34,8 @@ class Application final : public engine::FrameLoop::Run {
   Application& operator=(const Application&) = delete;
 
   // Runs to the end here and returns the process exit status: 0 after a clean run, 1 when the
-  // game could not start.
+  // game could not start or its trace or picture could not be written, 2 when the --script or
+  // --levels asked for cannot be had.
   int run();
   // Makes the run one of the autoplayer playing the stored level once, stopping when it is won
   // or lost or after --frames frames; levelsPlayed() then tells how it went.
@@ -55,7 +56,10 @@ class Application final : public engine::FrameLoop::Run {
   bool openPreferences();
   void closePreferences();
   bool openTrace();
-  // Reads the --script file, if any; false (with one line per fault) when it is malformed.
+  // Ends the trace, if any; false (with one line) when it could not all be written.
+  bool closeTrace();
+  // Reads the --script file, if any; false (with one line per fault) when it is malformed, or
+  // cannot be a script at all (the status is then the command line's fault, 2).
   bool loadScript();
   bool boot(engine::World& world);
   // Checks every content file and prints one line per fault; 0 when there is none, else 1.

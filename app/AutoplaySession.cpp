@@ -1,6 +1,5 @@
 #include "app/AutoplaySession.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DurablePreferenceStore.h"
 #include "game/core/DataManager.h"
@@ -121,14 +121,34 @@ void AutoplaySession::endLevel() {
 
 AutoplaySession::~AutoplaySession() = default;
 
+bool AutoplaySession::mapsExist() {
+  const int maps = MapCount(options_.contentDir);
+  std::string asked = std::to_string(options_.firstLevel);
+  if (options_.lastLevel != options_.firstLevel) asked += "-" + std::to_string(options_.lastLevel);
+  if (maps == 0) {
+    err_ << "quorvex: --levels " << asked << ": no map can be read in the map list "
+         << (options_.contentDir / kMapList).string() << "\n";
+    status_ = 1;
+    return false;
+  }
+  if (options_.lastLevel > maps) {
+    err_ << "quorvex: --levels " << asked << " asks for levels past the last map: the map list holds " << maps
+         << (maps == 1 ? " map" : " maps") << " (levels 1 to " << maps << ")\n";
+    status_ = CommandLine::kUsageError;
+    return false;
+  }
+  return true;
+}
+
 bool AutoplaySession::begin() {
+  if (!mapsExist()) return false;
   logFile_ = options_.dataDir / "autoplay" / "autoplay.log";
   std::error_code error;
   std::filesystem::create_directories(logFile_.parent_path(), error);
   log_.open(logFile_);
   if (log_) engine::Log::setOutput(&log_);
   level_ = options_.firstLevel;
-  last_ = std::min(options_.lastLevel, MapCount(options_.contentDir));
+  last_ = options_.lastLevel;
   return startLevel();
 }
 

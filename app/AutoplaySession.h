@@ -17,8 +17,9 @@ namespace Quorvex {
 // store holds the progress of a player who has just reached that level (see Progress), and
 // prints one line per level: won or lost, the time it took, the jutsu cast and the coins. The
 // log lines of the run go to autoplay.log in the run's autoplay folder, named on the last line.
-// Levels past the last map of the map list are not played. Each level is a run of its own
-// Application, driven frame by frame like any engine::FrameLoop run.
+// Levels past the last map of the map list are refused before any is played (exit status 2).
+// Each level is a run of its own Application, driven frame by frame like any engine::FrameLoop
+// run.
 class Application;
 
 class AutoplaySession final : public engine::FrameLoop::Run {
@@ -43,7 +44,8 @@ class AutoplaySession final : public engine::FrameLoop::Run {
 
   bool begin() override;
   bool frame() override;
-  // 0 when every level played was won, 1 otherwise (or when the game could not start).
+  // 0 when every level played was won, 1 otherwise (or when the game could not start), 2 when a
+  // level asked is past the last map.
   int finish() override;
   bool paced() const override;
 
@@ -53,6 +55,8 @@ class AutoplaySession final : public engine::FrameLoop::Run {
   static int MapCount(const std::filesystem::path& contentDir);
 
  private:
+  // Whether every asked level is a map of the map list; otherwise says so, and finish() fails.
+  bool mapsExist();
   bool prepare(const std::filesystem::path& folder, int level);
   // Starts the next level that can start; false when none is left.
   bool startLevel();

@@ -27,6 +27,8 @@ struct Flag {
   std::string_view valueName;  // empty for a flag that takes no value
   std::string_view description;
   Apply apply;  // null for --help
+  // Whether it may be given with --validate-content, which only checks the content and exits.
+  bool withValidation = false;
 };
 
 // Quotes a value typed by the user for an error message, keeping the message on one line.
@@ -178,22 +180,29 @@ std::optional<std::string> applyUiReport(std::string_view /*value*/, LaunchOptio
   return std::nullopt;
 }
 
+constexpr bool kWithValidation = true;
+
 constexpr std::array kFlags{
     Flag{"--headless", "",
-         "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless},
+         "run without a window: the autoplay demo, for tests and machines without a display", applyHeadless,
+         kWithValidation},
     Flag{"--frames", "N", "frames to run when headless (default 300, 5 s at 60 fps)", applyFrames},
     Flag{"--seed", "N", "seed of the game's random numbers, 0 to 4294967295 (default 1)", applySeed},
-    Flag{"--trace", "FILE", "write one JSON line per notable event to FILE", applyTrace},
+    Flag{"--trace", "FILE",
+         "write one JSON line per notable event to FILE, whole frames at a time; exit 1 if it cannot be "
+         "written",
+         applyTrace, kWithValidation},
     Flag{"--data-dir", "PATH",
          "folder of saved progress (default $XDG_DATA_HOME/quorvex, else "
          "$HOME/.local/share/quorvex)",
-         applyDataDir},
+         applyDataDir, kWithValidation},
     Flag{"--content", "PATH", "folder of the game's content files (default: content/ of the source tree)",
-         applyContent},
-    Flag{"--script", "FILE", "play the input scripted in FILE", applyScript},
+         applyContent, kWithValidation},
+    Flag{"--script", "FILE", "play the input scripted in FILE (a regular file of at most 4 MiB)",
+         applyScript},
     Flag{"--screenshot", "FILE",
          "render without a window at the window size and write the last of the --frames frames to FILE "
-         "(PNG)",
+         "(PNG); exit 1 if it cannot be written",
          applyScreenshot},
     Flag{"--window-size", "WxH",
          "size of the window and of screenshots in pixels (default 576x1248); the screen of a headless run",
@@ -208,23 +217,50 @@ constexpr std::array kFlags{
          applyOffline},
     Flag{"--online", "", "play as if the network could be reached, whatever the system says", applyOnline},
     Flag{"--validate-content", "",
-         "check every content file, print one line per fault and exit (0 when there is none)",
-         applyValidateContent},
+         "check every content file, print one line per fault and exit (0 when there is none); it goes "
+         "only with --content, --trace, --data-dir and --headless",
+         applyValidateContent, kWithValidation},
     Flag{"--autoplay", "", "play by itself, headless, from the stored progress for --frames frames",
          applyAutoplay},
     Flag{"--levels", "A-B",
-         "with --autoplay: play each level from A to B once from a fresh data folder, one line each",
+         "play by itself (--autoplay is implied) each level from A to B of the map list once, from a "
+         "fresh data folder, one line each",
          applyLevels},
     Flag{"--watch", "",
          "show a headless run (--autoplay, --levels, --frames) in a window as it plays, at its pace",
          applyWatch},
-    Flag{"--help", "", "print this help and exit", nullptr},
+    Flag{"--help", "", "print this help and exit, when the rest of the command line is right", nullptr,
+         kWithValidation},
 };
 
 const Flag* findFlag(std::string_view name) {
   const auto* found =
       std::find_if(kFlags.begin(), kFlags.end(), [name](const Flag& flag) { return flag.name == name; });
   return found == kFlags.end() ? nullptr : found;
+}
+
+constexpr std::size_t indexOf(std::string_view name) {
+  std::size_t index = 0;
+  while (kFlags[index].name != name) ++index;
+  return index;
+}
+
+using Given = std::array<bool, kFlags.size()>;
+
+// What is wrong with the flags given together, whatever their order.
+std::optional<std::string> clashBetween(const Given& given) {
+  if (given[indexOf("--online")] && given[indexOf("--offline")]) {
+    return "--online and --offline cannot go together";
+  }
+  if (given[indexOf("--validate-content")]) {
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+      if (given[i] && !kFlags[i].withValidation) {
+        return "--validate-content only checks the content and exits: " + std::string(kFlags[i].name) +
+               " cannot go with it";
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 CommandLine::Result failure(std::string what) {
@@ -243,6 +279,7 @@ CommandLine::CommandLine(Environment environment, std::filesystem::path defaultC
 
 CommandLine::Result CommandLine::parse(std::span<const std::string> args) const {
   Result result;
+  Given given{};
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -255,6 +292,11 @@ CommandLine::Result CommandLine::parse(std::span<const std::string> args) const 
     if (flag == nullptr) {
       return failure("unknown flag " + quoted(name) + " (try --help)");
     }
+    bool& seen = given[static_cast<std::size_t>(flag - kFlags.data())];
+    if (seen) {
+      return failure(std::string(flag->name) + " is given twice; give each flag once");
+    }
+    seen = true;
 
     std::string_view value;
     if (flag->valueName.empty()) {
@@ -271,13 +313,19 @@ CommandLine::Result CommandLine::parse(std::span<const std::string> args) const 
                      std::string(flag->valueName));
     }
 
-    if (flag->apply == nullptr) {
-      result.status = Status::Help;
-      return result;
+    if (flag->apply != nullptr) {
+      if (auto problem = flag->apply(value, result.options)) {
+        return failure(std::move(*problem));
+      }
     }
-    if (auto problem = flag->apply(value, result.options)) {
-      return failure(std::move(*problem));
-    }
+  }
+
+  if (auto clash = clashBetween(given)) {
+    return failure(std::move(*clash));
+  }
+  if (given[indexOf("--help")]) {
+    result.status = Status::Help;
+    return result;
   }
 
   // An empty value is refused above, so an empty folder here means the flag was not given.
@@ -318,7 +366,8 @@ std::string CommandLine::helpText() {
     width = std::max(width, flag.name.size() + 1 + flag.valueName.size());
   }
   std::string text = "Usage: " + std::string(kProgram) + " [FLAG]...\n";
-  text += "Flags take their value as the next argument or after '=' (--seed 7, --seed=7).\n";
+  text += "Flags take their value as the next argument or after '=' (--seed 7, --seed=7), in any order.\n";
+  text += "Each flag is given at most once. A bad command line prints one line and exits with status 2.\n";
   for (const Flag& flag : kFlags) {
     std::string usage(flag.name);
     if (!flag.valueName.empty()) {

@@ -1,7 +1,9 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Time.h"
 #include "engine/core/WritesInFlight.h"
@@ -11,6 +13,8 @@ namespace engine {
 namespace {
 struct TraceState {
   std::FILE* file = nullptr;
+  std::string pending;    // the file's whole lines not written yet; its capacity is kept
+  std::string fileError;  // why a write to the file failed; nothing more is written then
   bool memory = false;
   std::vector<std::string> lines;
   std::string buffer;
@@ -27,6 +31,8 @@ bool Trace::openFile(const std::string& path) {
   close();
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (f == nullptr) return false;
+  // The lines are gathered in `pending` and go out in one write per frame.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   state().file = f;
   enabled_ = true;
   return true;
@@ -40,12 +46,30 @@ void Trace::openMemory() {
 }
 
 void Trace::close() {
+  std::string error;
+  close(error);
+}
+
+bool Trace::close(std::string& error) {
   release();
+  flush();
   TraceState& s = state();
-  if (s.file != nullptr) std::fclose(s.file);
+  if (s.file != nullptr && std::fclose(s.file) != 0 && s.fileError.empty())
+    s.fileError = std::strerror(errno);
   s.file = nullptr;
   s.memory = false;
   enabled_ = false;
+  error = std::move(s.fileError);
+  s.fileError.clear();
+  return error.empty();
+}
+
+void Trace::flush() {
+  TraceState& s = state();
+  if (s.file == nullptr || s.pending.empty()) return;
+  if (s.fileError.empty() && std::fwrite(s.pending.data(), 1, s.pending.size(), s.file) != s.pending.size())
+    s.fileError = std::strerror(errno);
+  s.pending.clear();
 }
 
 const std::vector<std::string>& Trace::lines() {
@@ -167,9 +191,9 @@ void Trace::release() {
 void Trace::write(const std::string& line) {
   TraceState& s = state();
   if (s.memory) s.lines.push_back(line);
-  if (s.file != nullptr) {
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fputc('\n', s.file);
+  if (s.file != nullptr && s.fileError.empty()) {
+    s.pending += line;
+    s.pending += '\n';
   }
 }
 

@@ -12,7 +12,9 @@ class Time;
 // One JSON line per notable event, with the frame number and game time. Off by default; when
 // off, an event is a single branch and writes nothing. While a write to durable storage is in
 // flight (see WritesInFlight) the lines are held, in order, and written once it lands, so a line
-// that reports a stored value never comes out before the value is durable.
+// that reports a stored value never comes out before the value is durable. A file gets the lines
+// of a frame together at the frame's end (flush()), so a run stopped at any moment leaves a file
+// that ends on a whole line of a finished frame.
 //   Trace::event("spawn").str("name", object.name());
 class Trace {
  public:
@@ -39,6 +41,11 @@ class Trace {
   static void openMemory();
   // Writes what it held, then stops.
   static void close();
+  // As close(); false when a line could not be written to the file since it was opened, and
+  // `error` then says why.
+  static bool close(std::string& error);
+  // Writes the lines made so far to the file: the World calls it at the end of each frame.
+  static void flush();
   static const std::vector<std::string>& lines();
   static void setClock(const Time* time);
 

@@ -318,6 +318,7 @@ void World::step(float realDelta) {
   compactLive();
   runSystems(FramePhase::Render);
   runSystems(FramePhase::Audio);
+  Trace::flush();  // the frame is over: its lines go out whole
 }
 
 // --- destruction ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -280,11 +281,26 @@ InputScript::Parsed InputScript::parse(std::string_view text, const std::string&
 }
 
 InputScript::Parsed InputScript::load(const std::filesystem::path& file) {
+  const auto unusable = [&file](const std::string& why) {
+    Parsed parsed;
+    parsed.errors.push_back(file.string() + ": " + why);
+    parsed.unusableFile = true;
+    return parsed;
+  };
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return unusable("not a regular file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, {file.string() + ": cannot be read"}};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  if (error || !in) return unusable("cannot be read");
+  // Read in pieces up to one past the limit, so a file that grows while it is read stays bounded.
+  std::string text;
+  std::array<char, 64 * 1024> piece{};
+  while (text.size() <= kMaxBytes && in.read(piece.data(), piece.size()).gcount() > 0)
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxBytes) return unusable("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+  if (in.bad()) return unusable("cannot be read");
+  return parse(text, file.string());
 }
 
 }  // namespace engine

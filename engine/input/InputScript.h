@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -37,6 +38,8 @@ class InputScript {
 
   // The fingers a script can use at once.
   static constexpr int kFingers = 10;
+  // The largest script file that is read (a few hundred thousand actions).
+  static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
 
   InputScript() = default;
   InputScript(std::string source, std::vector<Action> actions)
@@ -44,6 +47,7 @@ class InputScript {
 
   // `source` names the text in messages (usually its file name).
   static Parsed parse(std::string_view text, const std::string& source);
+  // Reads a regular file of at most kMaxBytes.
   static Parsed load(const std::filesystem::path& file);
 
   const std::string& source() const { return source_; }
@@ -57,6 +61,8 @@ class InputScript {
 struct InputScript::Parsed {
   std::optional<InputScript> script;  // set when there is no error
   std::vector<std::string> errors;    // "file:line: what was expected"
+  // The file itself cannot be a script: missing, unreadable, not a regular file or too large.
+  bool unusableFile = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <glm/common.hpp>
 #include <vector>
@@ -36,11 +38,31 @@ std::unique_ptr<Bitmap> Screenshot::capture(glm::ivec2 size) {
 }
 
 bool Screenshot::writePng(const Bitmap& bitmap, const std::filesystem::path& file, std::string& error) {
-  if (stbi_write_png(file.string().c_str(), bitmap.width(), bitmap.height(), 4, bitmap.pixels(),
-                     bitmap.width() * 4) != 0) {
-    return true;
+  std::vector<unsigned char> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (stbi_write_png_to_func(append, &png, bitmap.width(), bitmap.height(), 4, bitmap.pixels(),
+                             bitmap.width() * 4) == 0) {
+    error = "cannot write the picture " + file.string() + ": it cannot be encoded";
+    return false;
   }
-  error = "cannot write the picture " + file.string();
+  // Written here rather than by the encoder, which does not check its file writes.
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (out == nullptr) {
+    error = "cannot write the picture " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+  int reason = errno;
+  if (std::fclose(out) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  if (written) return true;
+  error = "cannot write the picture " + file.string() + ": " + std::strerror(reason);
   return false;
 }
 

@@ -83,7 +83,6 @@ TEST(CommandLineTest, AcceptsGoodCommandLines) {
       {{"--frames", "2147483647"}, {.frames = 2147483647, .dataDir = kHomeData, .contentDir = kContent}},
       {{"--seed", "0"}, {.seed = 0, .dataDir = kHomeData, .contentDir = kContent}},
       {{"--seed=4294967295"}, {.seed = 4294967295U, .dataDir = kHomeData, .contentDir = kContent}},
-      {{"--seed", "3", "--seed", "9"}, {.seed = 9, .dataDir = kHomeData, .contentDir = kContent}},
       {{"--trace", "run.jsonl"}, {.traceFile = "run.jsonl", .dataDir = kHomeData, .contentDir = kContent}},
       {{"--trace=a=b.jsonl"}, {.traceFile = "a=b.jsonl", .dataDir = kHomeData, .contentDir = kContent}},
       {{"--data-dir", "/tmp/save"}, {.dataDir = "/tmp/save", .contentDir = kContent}},
@@ -94,8 +93,6 @@ TEST(CommandLineTest, AcceptsGoodCommandLines) {
       {{"--validate-content"}, {.dataDir = kHomeData, .contentDir = kContent, .validateContent = true}},
       {{"--validate-content", "--content=/c"},
        {.dataDir = kHomeData, .contentDir = "/c", .validateContent = true}},
-      {{"--online", "--offline"},
-       {.dataDir = kHomeData, .contentDir = kContent, .reachability = Reachability::Offline}},
       {{"--autoplay"}, {.headless = true, .dataDir = kHomeData, .contentDir = kContent, .autoplay = true}},
       {{"--levels", "1-20"},
        {.headless = true,
@@ -203,6 +200,12 @@ TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
       {{"--safe-area", "1,,3,4"}, "--safe-area"},
       {{"--safe-area", "a,b,c,d"}, "--safe-area"},
       {{"--ui-report=yes"}, "--ui-report"},
+      {{"--seed", "3", "--seed", "9"}, "--seed is given twice"},
+      {{"--frames=5", "--frames=5"}, "--frames is given twice"},
+      {{"--headless", "--autoplay", "--headless"}, "--headless is given twice"},
+      {{"--levels", "1", "--levels", "2"}, "--levels is given twice"},
+      {{"--help", "--help"}, "--help is given twice"},
+      {{"--online", "--offline"}, "--online and --offline"},
   };
   const CommandLine cl = commandLine(kHomeOnly);
   for (const auto& c : cases) {
@@ -218,6 +221,92 @@ TEST(CommandLineTest, RefusesBadCommandLinesWithOneLineNamingTheFlag) {
     EXPECT_EQ(run.exit, 2);
     EXPECT_EQ(run.err, result.error + "\n");
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// Two parts of a command line, and what they come to in either order.
+struct OrderCase {
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  CommandLine::Status status;
+  std::string named{};                      // what an error must name
+  std::optional<LaunchOptions> expected{};  // what a run must be given
+};
+
+TEST(CommandLineTest, FlagsMeanTheSameInEitherOrder) {
+  using Status = CommandLine::Status;
+  const std::string clash = "--validate-content only checks the content and exits: ";
+  const LaunchOptions levels3to4 = {.headless = true,
+                                    .seed = 5,
+                                    .dataDir = kHomeData,
+                                    .contentDir = kContent,
+                                    .autoplay = true,
+                                    .firstLevel = 3,
+                                    .lastLevel = 4};
+  const std::vector<OrderCase> cases = {
+      {{"--help"}, {"--frames", "abc"}, Status::Error, "--frames expects a positive whole number"},
+      {{"--help"}, {"--bogus"}, Status::Error, "--bogus"},
+      {{"--help"}, {"--seed"}, Status::Error, "--seed needs a value"},
+      {{"--help"}, {"--frames", "10", "--offline"}, Status::Help},
+      {{"--help"}, {"--validate-content", "--content", "/c"}, Status::Help},
+      {{"--help"}, {"--validate-content", "--autoplay"}, Status::Error, clash + "--autoplay"},
+      {{"--seed", "3"}, {"--seed", "9"}, Status::Error, "--seed is given twice"},
+      {{"--seed=3"}, {"--frames", "9", "--seed", "3"}, Status::Error, "--seed is given twice"},
+      {{"--online"}, {"--offline"}, Status::Error, "--online and --offline cannot go together"},
+      {{"--validate-content"}, {"--autoplay"}, Status::Error, clash + "--autoplay cannot go with it"},
+      {{"--validate-content"}, {"--levels", "1-20"}, Status::Error, clash + "--levels"},
+      {{"--validate-content"}, {"--frames", "10"}, Status::Error, clash + "--frames"},
+      {{"--validate-content"}, {"--seed", "1"}, Status::Error, clash + "--seed"},
+      {{"--validate-content"}, {"--script", "s.txt"}, Status::Error, clash + "--script"},
+      {{"--validate-content"}, {"--screenshot", "p.png"}, Status::Error, clash + "--screenshot"},
+      {{"--validate-content"}, {"--window-size", "360x640"}, Status::Error, clash + "--window-size"},
+      {{"--validate-content"}, {"--safe-area", "0,0,0,0"}, Status::Error, clash + "--safe-area"},
+      {{"--validate-content"}, {"--ui-report"}, Status::Error, clash + "--ui-report"},
+      {{"--validate-content"}, {"--offline"}, Status::Error, clash + "--offline"},
+      {{"--validate-content"}, {"--watch"}, Status::Error, clash + "--watch"},
+      {{"--validate-content"},
+       {"--headless", "--content", "/c", "--trace", "t.jsonl", "--data-dir", "/d"},
+       Status::Run,
+       "",
+       LaunchOptions{.headless = true,
+                     .traceFile = "t.jsonl",
+                     .dataDir = "/d",
+                     .contentDir = "/c",
+                     .validateContent = true}},
+      // --levels plays by itself: --autoplay is implied, and may be given too.
+      {{"--levels", "3-4"}, {"--seed", "5"}, Status::Run, "", levels3to4},
+      {{"--levels=3-4"}, {"--autoplay", "--seed=5"}, Status::Run, "", levels3to4},
+  };
+  const CommandLine cl = commandLine(kHomeOnly);
+  for (const auto& c : cases) {
+    std::vector<std::string> forwards = c.first;
+    forwards.insert(forwards.end(), c.second.begin(), c.second.end());
+    std::vector<std::string> backwards = c.second;
+    backwards.insert(backwards.end(), c.first.begin(), c.first.end());
+    for (const auto& args : {forwards, backwards}) {
+      SCOPED_TRACE(joined(args));
+      const auto result = cl.parse(args);
+      EXPECT_EQ(result.status, c.status) << result.error;
+      const ArgvRun run = runArgv(cl, args);
+      switch (c.status) {
+        case Status::Error:
+          EXPECT_NE(result.error.find(c.named), std::string::npos) << result.error;
+          EXPECT_EQ(run.exit, CommandLine::kUsageError);
+          EXPECT_EQ(run.err, result.error + "\n");
+          EXPECT_EQ(run.out, "");
+          break;
+        case Status::Help:
+          EXPECT_EQ(run.exit, 0);
+          EXPECT_EQ(run.out, CommandLine::helpText());
+          EXPECT_EQ(run.err, "");
+          break;
+        case Status::Run:
+          EXPECT_EQ(run.exit, std::nullopt) << run.err;
+          ASSERT_TRUE(c.expected.has_value());
+          EXPECT_EQ(result.options, *c.expected);
+          break;
+      }
+    }
   }
 }
 
