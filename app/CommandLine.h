@@ -13,8 +13,10 @@
 namespace Quorvex {
 
 // Reads the game's command-line flags into LaunchOptions. Flags take their value either as the next
-// argument (`--seed 7`) or after an equals sign (`--seed=7`). The environment is looked up through
-// an injectable function, so the defaults that depend on it can be tested.
+// argument (`--seed 7`) or after an equals sign (`--seed=7`). They mean the same in any order: each
+// may be given once, flags that cannot go together are refused whichever comes first, and --help
+// is answered only when the rest of the command line is right. The environment is looked up
+// through an injectable function, so the defaults that depend on it can be tested.
 class CommandLine {
  public:
   // Returns the value of an environment variable, or nothing when it is not set.
