@@ -127,6 +127,7 @@ TEST_F(KilledTraceTest, AKilledRunLeavesWholeLinesOfFinishedFrames) {
     EXPECT_TRUE(frameOf(lines[kept.size()]) > frame || frame == lastFrame)
         << "cut inside frame " << frame << ": " << kept.back() << " / " << lines[kept.size()];
   }
+  RecordProperty("kills_while_the_frames_ran", cutMidRun);
   EXPECT_GE(cutMidRun, kKills / 2) << "too few kills landed while the frames ran";
 }
 
