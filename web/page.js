@@ -24,7 +24,11 @@
       }
     }
     const endsByItself = ["autoplay", "levels", "frames"].some((name) => query.has(name));
-    if (endsByItself && !query.has("headless")) args.push("--headless", "--watch");
+    // Each flag is given once: a `watch` of the address's own is not added again.
+    if (endsByItself && !query.has("headless")) {
+      args.push("--headless");
+      if (!query.has("watch")) args.push("--watch");
+    }
     return args;
   }
 

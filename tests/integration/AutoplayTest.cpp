@@ -130,11 +130,21 @@ TEST_F(AutoplayTest, TwoRunsPrintTheSameLines) {
   EXPECT_NE(logged.str().find("info: "), std::string::npos) << "the services' start is logged";
 }
 
-TEST_F(AutoplayTest, LevelsPastTheMapListAreNotPlayed) {
+TEST_F(AutoplayTest, LevelsPastTheMapListAreRefusedBeforeAnyIsPlayed) {
   const int maps = Quorvex::AutoplaySession::MapCount(options.contentDir);
   playLevels(maps + 1, maps + 5);
-  EXPECT_EQ(run(), 0) << err.str();
+  EXPECT_EQ(run(), 2);
   EXPECT_EQ(out.str(), "");
+  EXPECT_THAT(err.str(), ::testing::HasSubstr("asks for levels past the last map"));
+
+  playLevels(maps, maps + 1);  // the last map is not played either
+  EXPECT_EQ(run(), 2);
+  EXPECT_EQ(out.str(), "");
+  const std::string last = std::to_string(maps);
+  EXPECT_EQ(err.str(), "quorvex: --levels " + last + "-" + std::to_string(maps + 1) +
+                           " asks for levels past the last map: the map list holds " + last +
+                           " maps (levels 1 to " + last + ")\n");
+  EXPECT_FALSE(std::filesystem::exists(options.dataDir / "autoplay")) << "nothing was played";
 }
 
 }  // namespace
