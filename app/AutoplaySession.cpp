@@ -9,6 +9,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DurablePreferenceStore.h"
 #include "game/core/DataManager.h"
@@ -34,9 +35,8 @@ AutoplaySession::Progress AutoplaySession::ProgressAt(int level) {
 }
 
 int AutoplaySession::MapCount(const std::filesystem::path& contentDir) {
-  std::ifstream file(contentDir / kMapList);
-  const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
-  if (list.is_discarded() || !list.is_object()) return 0;
+  const nlohmann::json list = engine::ContentJson::load(contentDir / kMapList).value_or(nlohmann::json());
+  if (!list.is_object()) return 0;
   const auto references = list.find("references");
   return references != list.end() && references->is_array() ? static_cast<int>(references->size()) : 0;
 }

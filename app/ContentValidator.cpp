@@ -7,6 +7,7 @@
 #include "app/I18nCoverage.h"
 #include "app/SoundCoverage.h"
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/TemplateLoader.h"
@@ -24,6 +25,7 @@
 #include "game/services/I18nManager.h"
 #include "game/services/QXConfig.h"
 #include "game/world/LevelContactCheck.h"
+#include "game/world/ResourcesManager.h"
 
 namespace Quorvex {
 
@@ -48,19 +50,36 @@ std::vector<fs::path> filesUnder(const fs::path& root, std::string_view extensio
   return files;
 }
 
-// A template file is a JSON object with a "root"; other JSON files have loaders of their own.
-// A file that does not parse is checked as a template, so its syntax error is reported.
-bool isTemplateFile(const fs::path& file) {
+// The folders and files under the content root whose JSON files have loaders of their own;
+// every other JSON file is a template, and the game loads it as one.
+constexpr std::string_view kNotTemplates[] = {"Animations", "I18n",     "Materials",
+                                              "Physics",    "Services", "Skills",
+                                              "Sounds",     "Sprites",  "Maps/Maps.json"};
+
+constexpr std::string_view kMapList = "Maps/Maps.json";
+
+bool isTemplateFile(const fs::path& root, const fs::path& file) {
+  const fs::path relative = file.lexically_relative(root);
+  for (const std::string_view other : kNotTemplates) {
+    const fs::path owned(other);
+    if (std::mismatch(owned.begin(), owned.end(), relative.begin(), relative.end()).first == owned.end())
+      return false;
+  }
+  return true;
+}
+
+Errors validateMapList(const fs::path& root) {
+  const std::string file = (root / kMapList).string();
   std::ifstream in(file, std::ios::binary);
-  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-  return document.is_discarded() || (document.is_object() && document.contains("root"));
+  if (!in) return {engine::ContentError{file, "", "the map list is missing", 0, 0}};
+  return ResourcesManager::ReadMapList(engine::ContentJson::read(in), file).errors;
 }
 
 Errors validateTemplates(const fs::path& root, const engine::LayerCollisionMatrix& layers) {
   Errors errors;
   const engine::TemplateLoader loader;
   for (const fs::path& file : filesUnder(root, ".json")) {
-    if (!isTemplateFile(file)) continue;
+    if (!isTemplateFile(root, file)) continue;
     engine::TemplateLoader::Result loaded = loader.loadFile(file);
     append(errors, std::move(loaded.errors));
     if (loaded.value == nullptr) continue;
@@ -106,6 +125,7 @@ std::vector<engine::ContentError> ContentValidator::Validate(const std::filesyst
   append(errors, engine::AnimationLibrary::check(contentRoot));
   append(errors, UpgradesManager::Validate(contentRoot));
   append(errors, Plumory::QXConfig::Load(contentRoot / "Services/QXConfig.json").errors);
+  append(errors, validateMapList(contentRoot));
   Plumory::I18nManager languages;
   append(errors, languages.Load(contentRoot / Plumory::I18nManager::FOLDER, nullptr));
   append(errors, I18nCoverage::Check(contentRoot, languages, Plumory::I18nKeys::ALL));

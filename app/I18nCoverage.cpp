@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/assets/ContentJson.h"
 #include "game/services/I18nManager.h"
 
 namespace Quorvex {
@@ -48,10 +49,8 @@ void collectContentKeys(const fs::path& contentRoot, Users& users) {
   }
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (!document.is_discarded())
-      collectTextKeys(document, file.lexically_relative(contentRoot).string(), users);
+    if (const std::optional<nlohmann::json> document = engine::ContentJson::load(file))
+      collectTextKeys(*document, file.lexically_relative(contentRoot).string(), users);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animation/AnimationLibrary.h"
+#include "engine/assets/ContentJson.h"
 #include "game/player/SoundCharacter.h"
 #include "game/services/SoundNames.h"
 #include "game/services/SoundResourcesManager.h"
@@ -48,8 +49,7 @@ Errors checkCodeNames(const fs::path& contentRoot, const Clips& clips) {
 // The cue operations that the events of one animation clip call.
 Errors checkClipEvents(const fs::path& file, const Clips& clips) {
   Errors errors;
-  std::ifstream in(file, std::ios::binary);
-  const nlohmann::json clip = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json clip = engine::ContentJson::load(file).value_or(nlohmann::json());
   const auto events = clip.is_object() ? clip.find("events") : clip.end();
   if (events == clip.end() || !events->is_array()) return errors;  // the animation check reports it
   for (std::size_t i = 0; i < events->size(); ++i) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/animation/AnimationParser.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Log.h"
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 std::optional<std::string> readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ContentJson::read(in);
 }
 
 std::vector<std::string> stemsIn(const fs::path& folder) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/assets/ContentJson.h"
+
 namespace engine {
 
 namespace {
@@ -45,7 +47,7 @@ class Reader {
   // True when `value` is an object; faults every key not in `keys`.
   bool object(const Json& value, const std::string& path, std::initializer_list<std::string_view> keys) {
     if (!value.is_object()) {
-      fault(path, "expected an object, found " + value.dump());
+      fault(path, "expected an object, found " + ContentJson::describe(value));
       return false;
     }
     for (const auto& [key, item] : value.items()) {
@@ -110,7 +112,7 @@ class Reader {
   int integer(const Json& value, const std::string& path) {
     if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN ||
         value.get<std::int64_t>() > INT32_MAX) {
-      fault(path, "expected a 32-bit integer, found " + value.dump());
+      fault(path, "expected a 32-bit integer, found " + ContentJson::describe(value));
       return 0;
     }
     return value.get<int>();
@@ -143,12 +145,7 @@ class Reader {
 
 std::optional<Json> parseDocument(std::string_view text, const std::string& file,
                                   std::vector<ContentError>& errors) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    errors.push_back(ContentError::syntax(file, text, error.byte, error.what()));
-    return std::nullopt;
-  }
+  return ContentJson::parse(text, file, errors);
 }
 
 // Key times of one track: rising strictly, inside the clip.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 
 namespace engine {
@@ -25,7 +26,8 @@ class MaterialReader {
 
   bool readNumber(const Json& v, const std::string& path, float min, float max, float& out) {
     if (!v.is_number() || v.get<double>() < min || v.get<double>() > max) {
-      fault(path, "expected a number from " + trimmed(min) + " to " + trimmed(max) + ", found " + v.dump());
+      fault(path, "expected a number from " + trimmed(min) + " to " + trimmed(max) + ", found " +
+                      ContentJson::describe(v));
       return false;
     }
     out = v.get<float>();
@@ -34,7 +36,8 @@ class MaterialReader {
 
   bool readColour(const Json& v, const std::string& path, glm::vec3& out) {
     if (!v.is_array() || v.size() != 3) {
-      fault(path, "expected an array of 3 numbers from 0 to 1 (red, green, blue), found " + v.dump());
+      fault(path, "expected an array of 3 numbers from 0 to 1 (red, green, blue), found " +
+                      ContentJson::describe(v));
       return false;
     }
     bool good = true;
@@ -47,7 +50,8 @@ class MaterialReader {
 
   std::shared_ptr<Material> readMaterial(const std::string& name, const Json& v, const std::string& path) {
     if (!v.is_object()) {
-      fault(path, "expected an object with colour, alpha, emission, unlit; found " + v.dump());
+      fault(path,
+            "expected an object with colour, alpha, emission, unlit; found " + ContentJson::describe(v));
       return nullptr;
     }
     auto material = std::make_shared<Material>();
@@ -99,18 +103,14 @@ MaterialLibrary::Loaded MaterialLibrary::load(const std::filesystem::path& file)
   std::ifstream in(file, std::ios::binary);
   if (!in)
     return Loaded{nullptr, {ContentError{file.string(), "", "cannot read the material library", 0, 0}}};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  return parse(ContentJson::read(in), file.string());
 }
 
 MaterialLibrary::Loaded MaterialLibrary::parse(std::string_view text, const std::string& file) {
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return Loaded{nullptr, {ContentError::syntax(file, text, e.byte, e.what())}};
-  }
+  std::vector<ContentError> syntax;
+  std::optional<Json> parsed = ContentJson::parse(text, file, syntax);
+  if (!parsed) return Loaded{nullptr, std::move(syntax)};
+  const Json document = std::move(*parsed);
   MaterialReader reader(file);
   const auto materials = document.is_object() ? document.find("materials") : document.end();
   if (materials == document.end() || !materials->is_object()) {

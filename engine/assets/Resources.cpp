@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/TemplateLoader.h"
 #include "engine/core/Log.h"
@@ -18,15 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Resources of one kind by normalised path ("Templates/SoundElement.json").
+// Resources of one kind by normalised path ("Templates/SoundElement.json"), apart for each content
+// root, so that a process that moves to another content folder reads that folder's files.
 template <class T>
 class Cache {
  public:
   std::shared_ptr<const T> find(const std::string& key) const {
-    const auto it = entries_.find(key);
+    const auto it = entries_.find(ContentRoot::resolve(key).string());
     return it != entries_.end() ? it->second : nullptr;
   }
-  void put(const std::string& key, std::shared_ptr<const T> value) { entries_[key] = std::move(value); }
+  void put(const std::string& key, std::shared_ptr<const T> value) {
+    entries_[ContentRoot::resolve(key).string()] = std::move(value);
+  }
   std::size_t sweep() {
     return std::erase_if(entries_, [](const auto& entry) { return entry.second.use_count() == 1; });
   }
@@ -142,9 +146,7 @@ std::shared_ptr<const std::string> Resources::loadText(std::string_view path) {
     traced("text", key, false);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto result = std::make_shared<const std::string>(text.str());
+  auto result = std::make_shared<const std::string>(ContentJson::read(in));
   impl_->texts.put(key, result);
   traced("text", key, true);
   return result;

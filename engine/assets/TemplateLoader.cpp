@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/assets/MaterialLibrary.h"
 #include "engine/assets/Resources.h"
@@ -30,22 +31,6 @@ using Json = nlohmann::json;
 
 std::string element(const std::string& base, std::size_t index) {
   return base + '/' + std::to_string(index);
-}
-
-// What a value is, for "expected ..., found ..." messages.
-std::string describe(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::array:
-      return "an array of " + std::to_string(value.size()) + (value.size() == 1 ? " element" : " elements");
-    case Json::value_t::object:
-      return "an object";
-    case Json::value_t::string: {
-      const auto& s = value.get_ref<const std::string&>();
-      return s.size() <= 40 ? value.dump() : "a long string";
-    }
-    default:
-      return value.dump();
-  }
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -97,8 +82,7 @@ class SpriteNames {
     file_ = file;
     stamp_ = ec ? std::filesystem::file_time_type{} : stamp;
     names_.clear();
-    std::ifstream in(file);
-    const Json document = in ? Json::parse(in, nullptr, false) : Json();
+    const Json document = ContentJson::load(file).value_or(Json());
     if (!document.is_object() || !document.contains("sprites") || !document["sprites"].is_object()) return;
     for (const auto& [key, value] : document["sprites"].items()) names_.insert(key);
   }
@@ -127,7 +111,7 @@ class TemplateReader {
     errors_.push_back(ContentError{file_, std::move(path), std::move(message), 0, 0});
   }
   void expected(const std::string& path, std::string_view what, const Json& found) {
-    fault(path, "expected " + std::string(what) + ", found " + describe(found));
+    fault(path, "expected " + std::string(what) + ", found " + ContentJson::describe(found));
   }
   // expected(), for reads that then give up.
   bool mismatch(const std::string& path, std::string_view what, const Json& found) {
@@ -682,14 +666,9 @@ bool TemplateReader::loadInstanceDocument(const std::string& name, const std::st
     fault(path, "expected the name of a template (no file " + inQuotes(file) + ")");
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    errors_.push_back(ContentError::syntax(file, text.str(), e.byte, e.what()));
-    return false;
-  }
+  std::optional<Json> parsed = ContentJson::parse(ContentJson::read(in), file, errors_);
+  if (!parsed) return false;
+  document = std::move(*parsed);
   return true;
 }
 
@@ -751,20 +730,15 @@ std::shared_ptr<const TemplateLoader::Document> TemplateLoader::parseFile(const 
     document->errors.push_back(ContentError{file.string(), "", why, 0, 0});
     return document;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.string());
+  return parse(ContentJson::read(in), file.string());
 }
 
 std::shared_ptr<const TemplateLoader::Document> TemplateLoader::parse(std::string_view text,
                                                                       const std::string& file) {
   auto document = std::make_shared<Document>();
   document->file = file;
-  try {
-    document->json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    document->errors.push_back(ContentError::syntax(file, text, e.byte, e.what()));
-  }
+  if (std::optional<Json> parsed = ContentJson::parse(text, file, document->errors))
+    document->json = std::move(*parsed);
   return document;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpritePainter.h"
@@ -247,17 +248,10 @@ void SpriteLibrary::load(const std::filesystem::path& file) {
     faults_.push_back(ContentError{fileName, "", "cannot open the sprite library", 0, 0});
     return;
   }
-  in.seekg(0, std::ios::end);
-  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-  in.seekg(0, std::ios::beg);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    faults_.push_back(ContentError::syntax(fileName, text, error.byte, error.what()));
-    return;
-  }
+  const std::string text = ContentJson::read(in);
+  std::optional<Json> parsed = ContentJson::parse(text, fileName, faults_);
+  if (!parsed) return;
+  const Json document = std::move(*parsed);
   const auto list = document.is_object() ? document.find("sprites") : document.end();
   if (list == document.end() || !list->is_object()) {
     faults_.push_back(ContentError{fileName, "/sprites", "expected an object of sprites by name", 0, 0});

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,14 +26,9 @@ std::vector<engine::ContentError> PhysicsLayers::Load(const std::filesystem::pat
   };
   std::ifstream in(file);
   if (!in) return {engine::ContentError{name, "", "cannot read the file", 0, 0}};
-  std::stringstream text;
-  text << in.rdbuf();
-  Json root;
-  try {
-    root = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    return {engine::ContentError::syntax(name, text.str(), e.byte, e.what())};
-  }
+  std::optional<Json> parsed = engine::ContentJson::parse(engine::ContentJson::read(in), name, errors);
+  if (!parsed) return errors;
+  const Json root = std::move(*parsed);
   const auto layers = root.find("layers");
   if (!root.is_object() || layers == root.end() || !layers->is_object()) {
     return {engine::ContentError{name, "/layers", "expected an object of layer names to numbers", 0, 0}};

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -20,8 +21,7 @@ bool isPlacement(const Json& node) {
 }  // namespace
 
 TemplatePaths::TemplatePaths(const engine::Template& made, const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const Json document = in ? Json::parse(in, nullptr, false) : Json();
+  const Json document = engine::ContentJson::load(file).value_or(Json());
   if (document.is_object() && document.contains("root")) {
     Walk(made.root(), document.at("root"), "/root");
   } else {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/core/FieldVisitor.h"
 #include "game/player/SkillNames.h"
 
@@ -66,8 +67,9 @@ class Faults {
   void add(const std::string& path, const std::string& message) {
     errors_.push_back(engine::ContentError{file_, path, message, 0, 0});
   }
-  void syntax(std::string_view text, std::size_t byte, const std::string& parserMessage) {
-    errors_.push_back(engine::ContentError::syntax(file_, text, byte, parserMessage));
+  // `text` parsed, or none with its fault added.
+  std::optional<Json> parse(std::string_view text) {
+    return engine::ContentJson::parse(text, file_, errors_);
   }
   bool empty() const { return errors_.empty(); }
   std::vector<engine::ContentError> take() { return std::move(errors_); }
@@ -239,13 +241,9 @@ class SkillFileReader {
   explicit SkillFileReader(const std::string& file) : faults_(file) {}
 
   SkillDataLoader::Result read(std::string_view text) {
-    Json document;
-    try {
-      document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      faults_.syntax(text, e.byte, e.what());
-      return finish({});
-    }
+    std::optional<Json> parsed = faults_.parse(text);
+    if (!parsed) return finish({});
+    const Json document = std::move(*parsed);
     if (!document.is_object()) {
       faults_.add("", "expected an object with \"readers\" and \"skills\", found " + describe(document));
       return finish({});
@@ -539,9 +537,7 @@ SkillDataLoader::Result SkillDataLoader::loadFile(const std::filesystem::path& f
   if (!in) {
     return {{}, {engine::ContentError{file.string(), "", "cannot read the skill data file", 0, 0}}};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), file.string());
+  return loadText(engine::ContentJson::read(in), file.string());
 }
 
 SkillDataLoader::Result SkillDataLoader::loadText(std::string_view text, const std::string& file) {

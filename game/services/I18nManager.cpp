@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/assets/ContentJson.h"
 #include "engine/core/Trace.h"
 #include "game/services/QXDataManager.h"
 
@@ -52,8 +53,15 @@ std::vector<engine::ContentError> I18nManager::Load(const std::filesystem::path&
 bool I18nManager::ReadTable(const std::filesystem::path& file, Table& table,
                             std::vector<engine::ContentError>& errors) {
   std::ifstream in(file, std::ios::binary);
-  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  if (!in) {
+    errors.push_back(engine::ContentError{file.string(), "", "cannot read the language table", 0, 0});
+    return false;
+  }
+  const std::optional<nlohmann::json> parsed =
+      engine::ContentJson::parse(engine::ContentJson::read(in), file.string(), errors);
+  if (!parsed) return false;
+  const nlohmann::json& json = *parsed;
+  if (!json.is_object()) {
     errors.push_back(
         engine::ContentError{file.string(), "", "expected a JSON object from key to text", 0, 0});
     return false;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/assets/ContentJson.h"
+
 namespace Quorvex::Plumory {
 
 namespace {
@@ -181,20 +183,14 @@ void read(Reader& r, const Json& root, QXConfig& c) {
 QXConfig::Result QXConfig::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Result{{}, {engine::ContentError{file.string(), "", "cannot read the file", 0, 0}}};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  return Parse(engine::ContentJson::read(in), file.string());
 }
 
 QXConfig::Result QXConfig::Parse(const std::string& text, const std::string& file) {
   Result result;
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    result.errors.push_back(engine::ContentError::syntax(file, text, e.byte, e.what()));
-    return result;
-  }
+  std::optional<Json> parsed = engine::ContentJson::parse(text, file, result.errors);
+  if (!parsed) return result;
+  const Json root = std::move(*parsed);
   if (!root.is_object()) {
     result.errors.push_back(engine::ContentError{file, "", "expected an object", 0, 0});
     return result;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/assets/ContentJson.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -83,10 +84,12 @@ class AResourcesManager : public QXBehaviour {
       DebugLog("[JSON]: " + std::string(file) + " not found !");
       return std::nullopt;
     }
+    std::vector<engine::ContentError> faults;
+    const std::optional<nlohmann::json> parsed = engine::ContentJson::parse(*text, std::string(file), faults);
+    for (const engine::ContentError& fault : faults) ReportContentError(fault);
+    if (!parsed) return std::nullopt;
     try {
-      return nlohmann::json::parse(*text).get<T>();
-    } catch (const nlohmann::json::parse_error& e) {
-      ReportContentError(engine::ContentError::syntax(std::string(file), *text, e.byte, e.what()));
+      return parsed->get<T>();
     } catch (const nlohmann::json::exception& e) {
       ReportContentError(engine::ContentError{std::string(file), "", e.what(), 0, 0});
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ContentJson.h"
+
 namespace Quorvex {
 
 namespace {
@@ -50,13 +52,9 @@ std::map<std::string, engine::AssetReference> AssetDictionnary::get() const {
 
 AssetDictionnary::Result AssetDictionnary::Parse(std::string_view text, const std::string& file) {
   Result result;
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    result.errors.push_back(engine::ContentError::syntax(file, text, e.byte, e.what()));
-    return result;
-  }
+  std::optional<Json> parsed = engine::ContentJson::parse(text, file, result.errors);
+  if (!parsed) return result;
+  const Json root = std::move(*parsed);
   const auto list = root.is_object() ? root.find("references") : root.end();
   if (list == root.end() || !list->is_array()) {
     result.errors.push_back({file, "/references", "expected an array of references", 0, 0});

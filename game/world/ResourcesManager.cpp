@@ -84,12 +84,17 @@ void ResourcesManager::LoadMapDictionnary() {
   if (_mapDictionnaryFile.empty()) return;
   const Ptr<std::string> text = Load<std::string>(_mapDictionnaryFile);
   if (!text) return Fault({_mapDictionnaryFile, "", "the map list is missing", 0, 0});
-  AssetDictionnary::Result read = AssetDictionnary::Parse(*text, _mapDictionnaryFile);
+  AssetDictionnary::Result read = ReadMapList(*text, _mapDictionnaryFile);
   for (engine::ContentError& e : read.errors) Fault(std::move(e));
-  if (read.ok() && read.value.references.empty()) {
-    Fault({_mapDictionnaryFile, "/references", "the map list has no map", 0, 0});
-  }
   mapDictionnary = std::move(read.value);
+}
+
+AssetDictionnary::Result ResourcesManager::ReadMapList(std::string_view text, const std::string& file) {
+  AssetDictionnary::Result read = AssetDictionnary::Parse(text, file);
+  if (read.ok() && read.value.references.empty()) {
+    read.errors.push_back({file, "/references", "the map list has no map", 0, 0});
+  }
+  return read;
 }
 
 std::vector<Dictionary> ResourcesManager::LoadTable(const std::vector<std::string>& paths,

@@ -32,6 +32,8 @@ class ResourcesManager : public AResourcesManager {
   using MapLoaded = std::function<void(Map*)>;
 
   static constexpr std::string_view CHARACTERS_PATH = "Characters/Character";
+  // The map list in `text`, with every fault that keeps the game from playing it.
+  static AssetDictionnary::Result ReadMapList(std::string_view text, const std::string& file);
 
   ResourcesManager() = default;
   // A copy (template instantiation) keeps the designer's settings and starts with nothing loaded.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +120,119 @@ TEST_P(BrokenContentTest, IsReportedAndFailsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenContentTest, ::testing::ValuesIn(kBreakages));
+
+// Files the game reads at start, broken in ways a loader must survive: numbers beyond a double,
+// nesting and arrays past any content's need, valid JSON that is not the file's format. The
+// validator and the game refuse each with the same one line naming the file and the JSON path.
+struct Hostile {
+  std::string what;
+  std::string file;  // relative to the content root
+  std::string text;
+  std::string fault;
+  // What the game says where it differs from the validator: the fault of what needed the file.
+  // None when the game plays on without what the file gave (a clip it does not show at once).
+  std::optional<std::string> gameFault = fault;
+};
+
+std::string repeated(std::string_view piece, std::size_t count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
+
+// The JSON pointer of `count` members of the same name, one inside the other.
+std::string pointer(std::string_view member, std::size_t count) {
+  return repeated("/" + std::string(member), count);
+}
+
+const std::vector<Hostile>& hostileFiles() {
+  static const std::vector<Hostile> rows = {
+      {"LayerBeyondDouble", "Physics/Layers.json", R"({ "layers": { "Ground": 1e309 } })",
+       "Physics/Layers.json: /layers/Ground: number overflow parsing '1e309'"},
+      {"MaterialBeyondDouble", "Materials/Materials.json",
+       R"({ "materials": { "Rock": { "colour": [-1e309, 0, 0] } } })",
+       "Materials/Materials.json: /materials/Rock/colour/0: number overflow parsing '-1e309'",
+       "the material library \"Materials/Materials.json\" has faults or is missing"},
+      {"SpriteBeyondDouble", "Sprites/Sprites.json", R"({ "sprites": { "Coin": { "size": [4, 1e309] } } })",
+       "Sprites/Sprites.json: /sprites/Coin/size/1: number overflow", "is not in \"Sprites/Sprites.json\""},
+      {"ServicesBeyondDouble", "Services/QXConfig.json", R"({ "ads": 1e309 })",
+       "Services/QXConfig.json: /ads: number overflow"},
+      {"SkillBeyondDouble", "Skills/Skills.json", R"({ "readers": [], "skills": [ { "name": 1e309 } ] })",
+       "Skills/Skills.json: /skills/0/name: number overflow"},
+      {"MapListBeyondDouble", "Maps/Maps.json",
+       R"({ "references": [ { "name": "Map1", "reference": 1e309 } ] })",
+       "Maps/Maps.json: /references/0/reference: number overflow"},
+      {"LanguageBeyondDouble", "I18n/EN.json", R"({ "Play": -1e309 })",
+       "I18n/EN.json: /Play: number overflow"},
+      {"ClipBeyondDouble", "Animations/Clips/NinjaIdle.json", R"({ "duration": 1e309 })",
+       "Animations/Clips/NinjaIdle.json: /duration: number overflow", std::nullopt},
+      {"SceneBeyondDouble", "Scenes/Game.json", R"({ "root": { "position": [0, 1e309, 0] } })",
+       "Scenes/Game.json: /root/position/1: number overflow"},
+      {"SceneNestedDeep", "Scenes/Game.json", R"({ "root": { "children": )" + repeated("[", 100000),
+       "Scenes/Game.json: /root/children" + repeated("/0", 62) + ": nesting deeper than 64 levels"},
+      {"LanguageNestedDeep", "I18n/DE.json", R"({ "Play": )" + repeated(R"({ "a": )", 100000) + "0",
+       "I18n/DE.json: /Play" + pointer("a", 63) + ": nesting deeper than 64 levels"},
+      {"TemplateNestedDeep", "Templates/Effects/FireWave.json", repeated("[", 100000) + repeated("]", 100000),
+       "Templates/Effects/FireWave.json: " + repeated("/0", 64) + ": nesting deeper than 64 levels",
+       "Templates/Effects/FireWave: no template for the entry of ResourcesManager.prefabs"},
+      {"SceneWithTooManyChildren", "Scenes/Game.json",
+       R"({ "root": { "children": [)" + repeated("{},", 5000) + "{}] } }",
+       "Scenes/Game.json: /root/children/4096: more than 4096 members in one array or object"},
+      {"MapListTooLarge", "Maps/Maps.json",
+       R"({ "references": [)" + repeated(R"({ "name": "Map1", "reference": "Maps/Map1.json" }, )", 200000) +
+           "] }",
+       "Maps/Maps.json: larger than 1048576 bytes"},
+      {"TemplateAnEmptyObject", "Templates/Effects/FireWave.json", "{}",
+       "Templates/Effects/FireWave.json: missing \"root\"",
+       "Templates/Effects/FireWave: no template for the entry of ResourcesManager.prefabs"},
+      {"TemplateAnArray", "Templates/Effects/FireWave.json", "[]",
+       "Templates/Effects/FireWave.json: expected an object with \"name\" and \"root\", found an array of 0",
+       "Templates/Effects/FireWave: no template for the entry of ResourcesManager.prefabs"},
+      {"TemplateANumber", "Templates/Effects/FireWave.json", "0",
+       "Templates/Effects/FireWave.json: expected an object with \"name\" and \"root\", found 0",
+       "Templates/Effects/FireWave: no template for the entry of ResourcesManager.prefabs"},
+      {"MapWithoutReference", "Maps/Maps.json", R"({ "references": [ { "name": "Map1" } ] })",
+       "Maps/Maps.json: /references/0/reference: expected a non-empty string"},
+      {"MapWithoutName", "Maps/Maps.json", R"({ "references": [ { "reference": "Maps/Map1.json" } ] })",
+       "Maps/Maps.json: /references/0/name: expected a non-empty string"},
+  };
+  return rows;
+}
+
+class HostileContentTest : public QuorvexTest::BootFixture, public ::testing::WithParamInterface<Hostile> {
+ protected:
+  // The error output of a run with the hostile file in place, which must refuse to go on.
+  std::string refusal(bool validate, int status = 1) {
+    const std::filesystem::path content = copyContent();
+    const std::filesystem::path file = content / GetParam().file;
+    write(file, GetParam().text);
+    options.validateContent = validate;
+    EXPECT_EQ(run(), status);
+    // Faults name the files under the test's content folder; the table names them from its root.
+    std::string lines = err.str();
+    const std::string prefix = content.string() + "/";
+    for (std::size_t at; (at = lines.find(prefix)) != std::string::npos;) lines.erase(at, prefix.size());
+    std::istringstream each(lines);
+    for (std::string line; std::getline(each, line);) EXPECT_TRUE(line.starts_with("quorvex: ")) << line;
+    return lines;
+  }
+};
+
+TEST_P(HostileContentTest, TheValidatorReportsItInOneLine) {
+  EXPECT_THAT(refusal(true), HasSubstr("quorvex: " + GetParam().fault));
+}
+
+TEST_P(HostileContentTest, TheGameRefusesItInOneLineOrPlaysOn) {
+  const std::optional<std::string>& fault = GetParam().gameFault;
+  const std::string lines = refusal(false, fault ? 1 : 0);
+  if (fault) {
+    EXPECT_THAT(lines, HasSubstr(*fault));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileContentTest, ::testing::ValuesIn(hostileFiles()),
+                         [](const auto& row) { return row.param.what; });
 
 // Shipped files with one thing taken out that the game needs: the fault names the file and the JSON
 // path where it shows, and every map that counts on it.
