@@ -234,6 +234,16 @@ class TemplateReader {
   std::vector<std::string> chain_;
   // Placed templates' documents, kept while their fields are resolved.
   std::vector<std::unique_ptr<Json>> documents_;
+  // What the placed files have cost so far, held to ContentJson's limits of one file times
+  // kPlacedFiles, so that placements that multiply stop early.
+  std::size_t placedBytes_ = 0;
+  bool overBudget_ = false;
+
+  // The template being built is too large: one fault on its root, and nothing more is read.
+  void overBudget(const std::string& message) {
+    overBudget_ = true;
+    errors_.push_back(ContentError{chain_.front(), "/root", message, 0, 0});
+  }
 };
 
 // Reads the fields a component declares from its "fields" object; references are only checked for
@@ -392,6 +402,11 @@ bool TemplateReader::readName(const Json& node, const std::string& path, std::st
 
 void TemplateReader::readObject(const Json& node, const std::string& path, GameObject* parent,
                                 const std::string& parentPath, const std::string* rootName) {
+  if (overBudget_) return;
+  if (template_->objects().size() >= TemplateLoader::kMaxObjects) {
+    return overBudget("more than " + std::to_string(TemplateLoader::kMaxObjects) +
+                      " objects with the templates it places");
+  }
   if (!node.is_object()) return expected(path, "an object", node);
   if (rootName == nullptr && node.contains("instance")) return readInstance(node, path, *parent, parentPath);
   checkKeys(node, path,
@@ -666,7 +681,14 @@ bool TemplateReader::loadInstanceDocument(const std::string& name, const std::st
     fault(path, "expected the name of a template (no file " + inQuotes(file) + ")");
     return false;
   }
-  std::optional<Json> parsed = ContentJson::parse(ContentJson::read(in), file, errors_);
+  const std::string text = ContentJson::read(in);
+  placedBytes_ += text.size();
+  if (placedBytes_ > TemplateLoader::kPlacedFiles * ContentJson::kMaxBytes) {
+    overBudget("the templates it places come to more than " +
+               std::to_string(TemplateLoader::kPlacedFiles * ContentJson::kMaxBytes) + " bytes");
+    return false;
+  }
+  std::optional<Json> parsed = ContentJson::parse(text, file, errors_);
   if (!parsed) return false;
   document = std::move(*parsed);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,12 @@ namespace engine {
 // no template.
 class TemplateLoader {
  public:
+  // A built template, with all it places, holds at most this many objects, and its placed files
+  // come to at most this many times the largest file. The shipped scene, the largest, has under a
+  // thousand objects and places under a megabyte.
+  static constexpr std::size_t kMaxObjects = 20000;
+  static constexpr std::size_t kPlacedFiles = 16;
+
   struct Result {
     std::unique_ptr<Template> value;  // null when there are errors
     std::vector<ContentError> errors;

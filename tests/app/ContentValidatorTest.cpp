@@ -179,6 +179,10 @@ const std::vector<Hostile>& hostileFiles() {
       {"SceneWithTooManyChildren", "Scenes/Game.json",
        R"({ "root": { "children": [)" + repeated("{},", 5000) + "{}] } }",
        "Scenes/Game.json: /root/children/4096: more than 4096 members in one array or object"},
+      {"ScenePlacingAMapThousandsOfTimes", "Scenes/Game.json",
+       R"({ "root": { "children": [)" + repeated(R"({ "instance": "Maps/Map19" }, )", 4000) +
+           R"({ "instance": "Maps/Map19" }] } })",
+       "Scenes/Game.json: /root: more than 20000 objects with the templates it places"},
       {"MapListTooLarge", "Maps/Maps.json",
        R"({ "references": [)" + repeated(R"({ "name": "Map1", "reference": "Maps/Map1.json" }, )", 200000) +
            "] }",
