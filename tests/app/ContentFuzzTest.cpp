@@ -172,7 +172,10 @@ class Mutator {
 
 class ContentFuzzTest : public ::testing::Test {
  protected:
-  static constexpr double kSecondsPerInput = 20.0;
+  // Far above what a loader takes on the sanitised build (a twentieth of a second, the whole
+  // validator some ten seconds), far below a hang.
+  static constexpr double kLoaderSeconds = 10.0;
+  static constexpr double kValidatorSeconds = 120.0;
 
   void SetUp() override {
     Quorvex::RegisterGameComponents();
@@ -241,34 +244,42 @@ class ContentFuzzTest : public ::testing::Test {
     }
   }
 
+  template <class Work>
+  static double timed(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
   // Mutates `runs` files drawn from `pool`, each restored after its run; the whole validator
   // also runs on every `validateEvery`-th mutant.
   void fuzz(const std::vector<fs::path>& pool, long runs, bool tables) {
     const auto firstSeed = static_cast<std::uint64_t>(environmentNumber("QUORVEX_FUZZ_SEED", 1));
     const long validateEvery = environmentNumber("QUORVEX_FUZZ_VALIDATE_EVERY", 1000);
+    long tried = 0;
     long faulty = 0;
     double slowest = 0;
-    for (long run = 0; run < runs; ++run) {
+    for (long run = 0; run < runs && !HasFailure(); ++run, ++tried) {
       const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(run);
       Mutator mutator(seed);
       const fs::path& file = pool[static_cast<std::size_t>(seed % pool.size())];
       const std::string original = readFile(file);
       writeFile(file, mutator.mutate(original));
-      const auto start = std::chrono::steady_clock::now();
-      const Errors errors = tables ? loadTables() : load(file);
-      expectOneLineEach(errors, file, true, seed);
-      if (validateEvery > 0 && run % validateEvery == 0) {
-        const Errors all = Quorvex::ContentValidator::Validate(root_);
-        expectOneLineEach(all, file, false, seed);
-      }
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      EXPECT_LT(seconds, kSecondsPerInput) << "seed " << seed << " on " << file;
+      const double seconds = timed([&] {
+        const Errors errors = tables ? loadTables() : load(file);
+        expectOneLineEach(errors, file, true, seed);
+        faulty += errors.empty() ? 0 : 1;
+      });
+      EXPECT_LT(seconds, kLoaderSeconds) << "seed " << seed << " on " << file;
       slowest = std::max(slowest, seconds);
-      faulty += errors.empty() ? 0 : 1;
+      if (validateEvery > 0 && run % validateEvery == 0) {
+        const double validating =
+            timed([&] { expectOneLineEach(Quorvex::ContentValidator::Validate(root_), file, false, seed); });
+        EXPECT_LT(validating, kValidatorSeconds) << "seed " << seed << " on " << file;
+      }
       writeFile(file, original);
-      if (HasFailure()) break;
     }
-    std::printf("%ld mutated %s from seed %llu: %ld with faults, slowest %.2f s\n", runs,
+    std::printf("%ld mutated %s from seed %llu: %ld with faults, slowest load %.2f s\n", tried,
                 tables ? "language tables" : "content files", static_cast<unsigned long long>(firstSeed),
                 faulty, slowest);
   }
