@@ -72,16 +72,12 @@ Application::~Application() {
   engine::Trace::close();
 }
 
-bool Application::prepareDataFolder() {
+// A data folder that cannot be made still lets the game play: the preference store says so (it
+// cannot be opened there either), and the files kept beside it are left out.
+void Application::prepareDataFolder() {
   std::error_code error;
   std::filesystem::create_directories(options_.dataDir, error);
-  if (error || !std::filesystem::is_directory(options_.dataDir)) {
-    err_ << "quorvex: cannot create the data folder " << options_.dataDir.string() << ": "
-         << (error ? error.message() : "not a folder") << "\n";
-    return false;
-  }
-  engine::DataFolder::set(options_.dataDir);
-  return true;
+  if (!error && std::filesystem::is_directory(options_.dataDir)) engine::DataFolder::set(options_.dataDir);
 }
 
 bool Application::openPreferences() {
@@ -257,7 +253,9 @@ bool Application::paced() const {
 }
 
 bool Application::beginPlay() {
-  if (!loadScript() || !prepareDataFolder() || !openTrace() || !openPreferences()) return false;
+  if (!loadScript()) return false;
+  prepareDataFolder();
+  if (!openTrace() || !openPreferences()) return false;
   RegisterGameComponents();
   engine::ContentRoot::set(options_.contentDir);
   engine::Reachability::force(options_.reachability);

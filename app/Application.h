@@ -51,7 +51,7 @@ class Application final : public engine::FrameLoop::Run {
   struct Play;
   enum class Presentation { Headless, Screenshot, Window };
 
-  bool prepareDataFolder();
+  void prepareDataFolder();
   // Opens the preference store in the data folder and makes it the current one for the run.
   bool openPreferences();
   void closePreferences();

@@ -320,6 +320,63 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const fs::path& folder
           {}};
 }
 
+namespace {
+
+// A file URI for SQLite: the characters a URI gives a meaning are escaped.
+std::string fileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr const char* kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+void copyRecord(sqlite3_stmt* row, PreferenceStore& into) {
+  const std::string key(columnText(row, 0));
+  const std::string_view type = columnText(row, 1);
+  const int column = sqlite3_column_type(row, 2);
+  if (type == kInt && column == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+      into.setInt(key, static_cast<std::int32_t>(value));
+  } else if (type == kFloat && column == SQLITE_FLOAT) {
+    into.setFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
+  } else if (type == kString && column == SQLITE_TEXT) {
+    into.setString(key, columnText(row, 2));
+  }
+}
+
+}  // namespace
+
+// Immutable: no lock, no shared-memory file, no journal written; the file is trusted not to
+// change while it is read, which holds for the moment of a start.
+std::string SqlitePreferenceStore::readInto(const fs::path& folder, PreferenceStore& into) {
+  const fs::path file = folder / kFileName;
+  if (!pathExists(file)) return {};
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2((fileUri(file) + "?immutable=1").c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_stmt* rows = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM preferences", -1, &rows, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) copyRecord(rows, into);
+  }
+  std::string error =
+      rc == SQLITE_DONE ? "" : oneLine(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return error;
+}
+
 const fs::path& SqlitePreferenceStore::path() const {
   return impl_->path;
 }

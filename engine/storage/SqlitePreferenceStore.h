@@ -32,6 +32,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // "preferences.db.corrupt-<UTC YYYYMMDD-HHMMSS>", and the store starts empty.
   static Opened open(const std::filesystem::path& folder, Synchronous synchronous = Synchronous::Full);
 
+  // Copies every record of the store in `folder` into `into` without writing anything there (the
+  // file is read as it stands, journal and all, so a read-only folder is read too). An empty
+  // string when it was read, else why not; a folder without a store reads as empty.
+  static std::string readInto(const std::filesystem::path& folder, PreferenceStore& into);
+
   ~SqlitePreferenceStore() override;
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;

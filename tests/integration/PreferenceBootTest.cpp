@@ -1,6 +1,8 @@
 // The application opens the preference store in its data folder, recovers an unreadable one,
-// and keeps stored progress across runs.
+// keeps stored progress across runs, and plays on where the folder cannot be written.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -73,6 +75,62 @@ TEST_F(PreferenceBootTest, StoredProgressOutlivesARunAndTheStoreIsReleasedAfterI
   EXPECT_FALSE(reopened.notice);
   EXPECT_EQ(reopened.store->findInt("LEVEL1"), 4);
   EXPECT_EQ(reopened.store->findInt("COINS1"), 250);
+}
+
+// A folder the game cannot write in: it starts anyway, on what it can read there, says once on
+// its error output and once on screen that progress will not be kept, and writes nothing there.
+class UnwritableFolderTest : public QuorvexTest::BootFixture {
+ protected:
+  void SetUp() override {
+    BootFixture::SetUp();
+    options.frames = 90;
+    options.traceFile = root / "run.trace";
+  }
+  void TearDown() override {
+    if (mounted_) umount2(mount_.c_str(), MNT_DETACH);
+    BootFixture::TearDown();
+  }
+
+  // A read-only file system at `mount_` holding a store at level 5 with 40 coins; false when this
+  // machine does not let the test mount one.
+  bool readOnlyFolderWithProgress() {
+    mount_ = root / "mount";
+    fs::create_directories(mount_);
+    if (mount("tmpfs", mount_.c_str(), "tmpfs", 0, nullptr) != 0) return false;
+    mounted_ = true;
+    options.dataDir = mount_ / "data";
+    {
+      SqlitePreferenceStore::Opened opened = SqlitePreferenceStore::open(options.dataDir);
+      if (opened.store == nullptr) return false;
+      opened.store->setInt("LEVEL1", 5);
+      opened.store->setInt("COINS1", 40);
+    }
+    return mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+  void expectPlayedOnAndSaidSo(const std::string& state) {
+    ASSERT_EQ(run(), 0) << err.str();
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("progress will not be kept"), std::string::npos) << said;
+    EXPECT_NE(out.str().find(state), std::string::npos) << out.str();
+    EXPECT_NE(read(options.traceFile).find(R"("ev":"save_notice")"), std::string::npos) << "on screen";
+  }
+
+  fs::path mount_;
+  bool mounted_ = false;
+};
+
+TEST_F(UnwritableFolderTest, AFolderThatCannotBeMadeStartsAfresh) {
+  options.dataDir = "/proc/quorvex-" + std::to_string(getpid()) + "/data";
+  expectPlayedOnAndSaidSo("level 1, 0 coins");
+}
+
+TEST_F(UnwritableFolderTest, AReadOnlyFolderPlaysOnFromWhatItHolds) {
+  if (!readOnlyFolderWithProgress()) GTEST_SKIP() << "this machine lets no test mount a file system";
+  const std::string before = read(options.dataDir / SqlitePreferenceStore::kFileName);
+  expectPlayedOnAndSaidSo("level 5, 40 coins");
+  EXPECT_EQ(read(options.dataDir / SqlitePreferenceStore::kFileName), before);
 }
 
 }  // namespace
