@@ -1,6 +1,6 @@
 #include "game/core/DataManager.h"
 
-#include <limits>
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Trace.h"
@@ -27,22 +27,23 @@ void DataManager::awake() {
 }
 
 int DataManager::GetCoins() const {
-  return GetInt(COINS, DEFAULT_VALUE);
+  return std::clamp(GetInt(COINS, DEFAULT_VALUE), 0, MAX_COINS);
 }
 
 void DataManager::SetCoins(int value) {
   const int old = GetCoins();
+  value = std::clamp(value, 0, MAX_COINS);
   SetInt(COINS, value);
   engine::Trace::event("coins").integer("old", old).integer("new", value);
 }
 
 int DataManager::GetLevel() const {
-  return GetInt(LEVEL, DEFAULT_LEVEL);
+  return std::clamp(GetInt(LEVEL, DEFAULT_LEVEL), DEFAULT_LEVEL, MAX_LEVEL);
 }
 
 int DataManager::NextLevel() {
   const int level = GetLevel();
-  const int next = level < std::numeric_limits<int>::max() ? level + 1 : level;
+  const int next = std::min(level + 1, MAX_LEVEL);
   SetLevel(next);
   return next;
 }
@@ -61,7 +62,7 @@ int DataManager::PrevLevel() {
 }
 
 int DataManager::GetSkillLevel(std::string_view skill) const {
-  return GetInt(skill, DEFAULT_VALUE);
+  return std::clamp(GetInt(skill, DEFAULT_VALUE), 0, MAX_SKILL_LEVEL);
 }
 
 void DataManager::SetSkillLevel(std::string_view skill, int value) {

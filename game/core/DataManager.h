@@ -23,6 +23,11 @@ class DataManager : public ADataManager {
   static constexpr std::string_view GIVE_COIN = "GIVE_COIN";
   static constexpr int DEFAULT_VALUE = 0;
   static constexpr int DEFAULT_LEVEL = 1;
+  // What a stored value can mean, whatever the store holds (the game never writes beyond these,
+  // and sums of them stay far from an int's limits).
+  static constexpr int MAX_COINS = 1'000'000'000;
+  static constexpr int MAX_LEVEL = 1'000'000;
+  static constexpr int MAX_SKILL_LEVEL = 1'000;
   static constexpr std::string_view DEFAULT_PSEUDO = "Player";
 
   // Gives the label of the first character of the catalogue; set by the catalogue's owner.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -75,6 +76,41 @@ TEST_F(PreferenceBootTest, StoredProgressOutlivesARunAndTheStoreIsReleasedAfterI
   EXPECT_FALSE(reopened.notice);
   EXPECT_EQ(reopened.store->findInt("LEVEL1"), 4);
   EXPECT_EQ(reopened.store->findInt("COINS1"), 250);
+}
+
+// Values the game never writes, stored by another program or an old version: the game reads them
+// as what they can mean (a level from 1, coins from 0, no upgrade level it cannot count past) and
+// plays its home screen and a level on them, the sanitised build finding no overflow.
+TEST_F(PreferenceBootTest, OddStoredValuesReadAsWhatTheGameCanMean) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::int32_t level, coins, skill;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-6, -250, -3, "level 1, 0 coins"},
+      {kMin, kMin, kMin, "level 1, 0 coins"},
+      {kMax, kMax, kMax, "level 1000000, 1000000000 coins"},
+      {0, 0, kMax, "level 1, 0 coins"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    fs::remove_all(options.dataDir);
+    {
+      SqlitePreferenceStore::Opened opened = SqlitePreferenceStore::open(options.dataDir);
+      ASSERT_NE(opened.store, nullptr) << opened.error;
+      opened.store->setInt("LEVEL1", c.level);
+      opened.store->setInt("COINS1", c.coins);
+      opened.store->setInt("FireBall1", c.skill);
+      opened.store->setInt("Laser1", c.skill);
+    }
+    options.frames = 300;
+    options.autoplay = true;
+    out.str("");
+    ASSERT_EQ(run(), 0) << err.str();
+    EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
+  }
 }
 
 // A folder the game cannot write in: it starts anyway, on what it can read there, says once on
