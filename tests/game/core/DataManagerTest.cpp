@@ -93,8 +93,10 @@ TEST_F(DataManagerTest, LevelStepsStayAtOneOrAbove) {
     bool next;
     int expected;
   };
-  for (const Case& c : {Case{0, true, 2}, Case{1, true, 2}, Case{7, true, 8}, Case{kMax, true, kMax},
-                        Case{0, false, 1}, Case{1, false, 1}, Case{5, false, 4}, Case{-3, false, 1}}) {
+  constexpr int kTop = DataManager::MAX_LEVEL;
+  for (const Case& c :
+       {Case{0, true, 2}, Case{1, true, 2}, Case{7, true, 8}, Case{kMax, true, kTop}, Case{kTop, true, kTop},
+        Case{0, false, 1}, Case{1, false, 1}, Case{5, false, 4}, Case{-3, false, 1}}) {
     store.deleteAll();
     if (c.stored != 0) data.SetLevel(c.stored);
     const int result = c.next ? data.NextLevel() : data.PrevLevel();
@@ -105,11 +107,11 @@ TEST_F(DataManagerTest, LevelStepsStayAtOneOrAbove) {
 
 TEST_F(DataManagerTest, CoinsAndLevelChangesAreTracedWithOldAndNew) {
   data.SetCoins(40);
-  data.SetCoins(-5);  // no bounds
-  EXPECT_EQ(data.GetCoins(), -5);
+  data.SetCoins(-5);  // coins are never below 0
+  EXPECT_EQ(data.GetCoins(), 0);
   data.NextLevel();
   EXPECT_EQ(tracedCount(R"("ev":"coins","old":0,"new":40)"), 1);
-  EXPECT_EQ(tracedCount(R"("ev":"coins","old":40,"new":-5)"), 1);
+  EXPECT_EQ(tracedCount(R"("ev":"coins","old":40,"new":0)"), 1);
   EXPECT_EQ(tracedCount(R"("ev":"level","old":1,"new":2)"), 1);
 }
 
