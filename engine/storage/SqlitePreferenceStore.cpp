@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Trace.h"
 
@@ -18,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 2000;
+// While writes wait for a file another program holds, each try waits this long at most, so that
+// the game does not stall on every write.
+constexpr int kRetryTimeoutMs = 50;
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
@@ -101,6 +106,16 @@ fs::path withSuffix(const fs::path& path, const char* suffix) {
 
 }  // namespace
 
+// A write the file has not taken yet: a value under a key, a key deleted, or every key deleted.
+struct SqlitePreferenceStore::PendingWrite {
+  enum class Kind { Value, Delete, DeleteAll };
+  Kind kind;
+  std::string key;
+  std::variant<std::int32_t, float, std::string> value;
+
+  bool concerns(std::string_view k) const { return kind == Kind::DeleteAll || key == k; }
+};
+
 struct SqlitePreferenceStore::Impl {
   fs::path path;
   sqlite3* db = nullptr;
@@ -110,10 +125,12 @@ struct SqlitePreferenceStore::Impl {
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* checkpoint = nullptr;
   std::string journal;
-  std::string writeError;  // what SQLite said of the last write that failed
+  std::string writeError;             // what SQLite said of the last write that failed
+  std::vector<PendingWrite> pending;  // in the order they were made
 
   explicit Impl(fs::path file) : path(std::move(file)) {}
   ~Impl() {
+    landAtClose();
     for (sqlite3_stmt* statement : {find, upsert, remove, removeAll, checkpoint}) sqlite3_finalize(statement);
     sqlite3_close(db);
   }
@@ -258,6 +275,60 @@ struct SqlitePreferenceStore::Impl {
     return run(upsert, key);
   }
 
+  bool perform(const PendingWrite& w) {
+    switch (w.kind) {
+      case PendingWrite::Kind::Delete: {
+        const StatementUse use(remove);
+        bindText(remove, 1, w.key);
+        return run(remove, w.key);
+      }
+      case PendingWrite::Kind::DeleteAll: {
+        const StatementUse use(removeAll);
+        return run(removeAll, {});
+      }
+      case PendingWrite::Kind::Value:
+        break;
+    }
+    if (const auto* i = std::get_if<std::int32_t>(&w.value))
+      return write(w.key, kInt, [v = *i](sqlite3_stmt* st, int n) { sqlite3_bind_int(st, n, v); });
+    if (const auto* f = std::get_if<float>(&w.value))
+      return write(w.key, kFloat, [v = *f](sqlite3_stmt* st, int n) { sqlite3_bind_double(st, n, v); });
+    return write(w.key, kString,
+                 [&v = std::get<std::string>(w.value)](sqlite3_stmt* st, int n) { bindText(st, n, v); });
+  }
+
+  // The newest waiting write that decides what `key` reads as, if any.
+  const PendingWrite* pendingFor(std::string_view key) const {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+      if (it->concerns(key)) return &*it;
+    }
+    return nullptr;
+  }
+
+  // Hands the file what waits, oldest first, for as long as it takes them.
+  void land() {
+    std::size_t landed = 0;
+    while (landed < pending.size() && perform(pending[landed])) ++landed;
+    if (landed == 0) return;
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(landed));
+    Trace::event("prefs_pending_landed").integer("writes", static_cast<std::int64_t>(landed));
+    if (pending.empty()) sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  }
+
+  void hold(PendingWrite w) {
+    if (pending.empty()) sqlite3_busy_timeout(db, kRetryTimeoutMs);
+    pending.push_back(std::move(w));
+  }
+
+  // A last try, with the full wait, before the store closes; what still waits then is lost.
+  void landAtClose() {
+    if (pending.empty() || db == nullptr) return;
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    land();
+    if (!pending.empty())
+      Trace::event("prefs_pending_lost").integer("writes", static_cast<std::int64_t>(pending.size()));
+  }
+
   void traceFailure(std::string_view event, std::string_view key, int rc) const {
     Trace::event(event).str("key", key).str("error", sqlite3_errmsg(db)).integer("code", rc);
   }
@@ -381,7 +452,16 @@ const fs::path& SqlitePreferenceStore::path() const {
   return impl_->path;
 }
 
+// What a waiting write makes a read of type T find: its value if it is one of that type.
+template <class T>
+std::optional<T> SqlitePreferenceStore::pendingValue(const PendingWrite& w) {
+  if (w.kind != PendingWrite::Kind::Value) return std::nullopt;
+  if (const T* value = std::get_if<T>(&w.value)) return *value;
+  return std::nullopt;
+}
+
 bool SqlitePreferenceStore::hasKey(std::string_view key) const {
+  if (const PendingWrite* w = impl_->pendingFor(key)) return w->kind == PendingWrite::Kind::Value;
   const StatementUse use(impl_->find);
   bindText(impl_->find, 1, key);
   const int rc = sqlite3_step(impl_->find);
@@ -390,6 +470,7 @@ bool SqlitePreferenceStore::hasKey(std::string_view key) const {
 }
 
 std::optional<std::int32_t> SqlitePreferenceStore::findInt(std::string_view key) const {
+  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<std::int32_t>(*w);
   const StatementUse use(impl_->find);
   if (!impl_->lookup(key, kInt) || sqlite3_column_type(impl_->find, 1) != SQLITE_INTEGER) return std::nullopt;
   const sqlite3_int64 value = sqlite3_column_int64(impl_->find, 1);
@@ -399,6 +480,7 @@ std::optional<std::int32_t> SqlitePreferenceStore::findInt(std::string_view key)
 }
 
 std::optional<float> SqlitePreferenceStore::findFloat(std::string_view key) const {
+  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<float>(*w);
   const StatementUse use(impl_->find);
   if (!impl_->lookup(key, kFloat)) return std::nullopt;
   switch (sqlite3_column_type(impl_->find, 1)) {
@@ -412,42 +494,45 @@ std::optional<float> SqlitePreferenceStore::findFloat(std::string_view key) cons
 }
 
 std::optional<std::string> SqlitePreferenceStore::findString(std::string_view key) const {
+  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<std::string>(*w);
   const StatementUse use(impl_->find);
   if (!impl_->lookup(key, kString) || sqlite3_column_type(impl_->find, 1) != SQLITE_TEXT) return std::nullopt;
   return std::string(columnText(impl_->find, 1));
 }
 
 bool SqlitePreferenceStore::setInt(std::string_view key, std::int32_t value) {
-  return kept(impl_->write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); }));
+  return write({PendingWrite::Kind::Value, std::string(key), value});
 }
 
 bool SqlitePreferenceStore::setFloat(std::string_view key, float value) {
-  return kept(
-      impl_->write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); }));
+  return write({PendingWrite::Kind::Value, std::string(key), value});
 }
 
 bool SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
-  return kept(impl_->write(key, kString, [value](sqlite3_stmt* s, int i) { bindText(s, i, value); }));
+  return write({PendingWrite::Kind::Value, std::string(key), std::string(value)});
 }
 
 bool SqlitePreferenceStore::deleteKey(std::string_view key) {
-  const StatementUse use(impl_->remove);
-  bindText(impl_->remove, 1, key);
-  return kept(impl_->run(impl_->remove, key));
+  return write({PendingWrite::Kind::Delete, std::string(key), {}});
 }
 
 bool SqlitePreferenceStore::deleteAll() {
-  const StatementUse use(impl_->removeAll);
-  return kept(impl_->run(impl_->removeAll, {}));
+  return write({PendingWrite::Kind::DeleteAll, {}, {}});
 }
 
-bool SqlitePreferenceStore::kept(bool written) {
-  if (!written) markNotKept("the preference file refused a write (" + impl_->writeError + ")");
-  return written;
+// What waits goes first, so the file always holds the writes in the order they were made; a
+// write the file does not take now waits with them, read back from memory meanwhile.
+bool SqlitePreferenceStore::write(PendingWrite w) {
+  impl_->land();
+  if (impl_->pending.empty() && impl_->perform(w)) return true;
+  impl_->hold(std::move(w));
+  markNotKept("the preference file refused a write (" + impl_->writeError + ")");
+  return false;
 }
 
 // A checkpoint that cannot run leaves every committed write in the log, where it is kept.
 bool SqlitePreferenceStore::save() {
+  impl_->land();
   const StatementUse use(impl_->checkpoint);
   return impl_->run(impl_->checkpoint, {});
 }

@@ -14,7 +14,11 @@ namespace engine {
 // returns. With Synchronous::Full (the default) a committed write also survives power loss;
 // with Normal it survives a crash or kill of the process but the last writes may be lost when
 // the machine itself goes down. A write that fails (the file refuses it, another program holds
-// it longer than the busy timeout) marks the store as not keeping progress (keepsProgress).
+// it longer than the busy timeout) returns false and marks the store as not keeping progress
+// (keepsProgress), but is not dropped: it waits in memory, where reads find it, and goes to the
+// file before every later write, at save() and at the close, in the order the writes were made,
+// as soon as the file takes it (traced "prefs_pending_landed"; what the close cannot land,
+// "prefs_pending_lost"). While writes wait, a try waits for the file only briefly.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.db";
@@ -58,8 +62,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   struct Impl;
   explicit SqlitePreferenceStore(std::unique_ptr<Impl> impl);
-  // Passes `written` on; a write that failed means the store no longer keeps what it is given.
-  bool kept(bool written);
+  struct PendingWrite;
+  bool write(PendingWrite w);
+  template <class T>
+  static std::optional<T> pendingValue(const PendingWrite& w);
 
   std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,7 @@
 // The application opens the preference store in its data folder, recovers an unreadable one,
 // keeps stored progress across runs, and plays on where the folder cannot be written.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -76,6 +77,27 @@ TEST_F(PreferenceBootTest, StoredProgressOutlivesARunAndTheStoreIsReleasedAfterI
   EXPECT_FALSE(reopened.notice);
   EXPECT_EQ(reopened.store->findInt("LEVEL1"), 4);
   EXPECT_EQ(reopened.store->findInt("COINS1"), 250);
+}
+
+// Another program holding the store for a whole run: the level won still counts in the run (the
+// writes wait in memory), the player is told once on screen, and the close says what it lost.
+TEST_F(PreferenceBootTest, AStoreHeldByAnotherProgramStillCountsTheLevelWon) {
+  ASSERT_EQ(run(), 0) << err.str();  // makes the store
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((options.dataDir / SqlitePreferenceStore::kFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  options.autoplay = true;
+  options.frames = 1100;  // the autoplayer wins Map1 at frame 872 and goes on to Map2
+  options.traceFile = root / "held.trace";
+  out.str("");
+  const int status = run();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_NE(out.str().find("level 2,"), std::string::npos) << out.str();
+  const std::string trace = read(options.traceFile);
+  EXPECT_NE(trace.find(R"("ev":"save_notice")"), std::string::npos);
+  EXPECT_NE(trace.find(R"("ev":"prefs_pending_lost")"), std::string::npos);
 }
 
 // Values the game never writes, stored by another program or an old version: the game reads them

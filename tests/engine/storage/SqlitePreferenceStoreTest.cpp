@@ -114,26 +114,52 @@ TEST_F(SqlitePreferenceStoreTest, ReopeningKeepsEveryValueInOneFileInWalMode) {
 
 // Another program holds the file's write lock past the busy timeout: the write fails, is traced,
 // and the store says from then on that it does not keep progress; what it holds reads on.
-TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsMarksTheStoreAsNotKeepingProgress) {
+// Another program holding the file: the writes it keeps out wait in memory, read back as written,
+// and land in order once the file is free again, with the first write after.
+TEST_F(SqlitePreferenceStoreTest, WritesTheFileRefusesWaitInMemoryAndLandInOrderLater) {
   SqlitePreferenceStore::Opened opened = open();
   SqlitePreferenceStore& store = *opened.store;
   ASSERT_TRUE(store.setInt("COINS1", 40));
+  ASSERT_TRUE(store.setString("NAME", "kept"));
   EXPECT_TRUE(store.keepsProgress());
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_FALSE(store.setInt("COINS1", 90));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-
+  EXPECT_FALSE(store.setInt("LEVEL1", 2));
+  EXPECT_FALSE(store.deleteKey("NAME"));
   EXPECT_FALSE(store.keepsProgress());
   EXPECT_NE(store.notKeptReason().find("locked"), std::string::npos) << store.notKeptReason();
   EXPECT_TRUE(traced(R"("ev":"prefs_write_failed","key":"COINS1")"));
   EXPECT_TRUE(traced(R"("ev":"prefs_not_kept")"));
-  EXPECT_EQ(store.findInt("COINS1"), 40);
-  EXPECT_TRUE(store.setInt("COINS1", 90)) << "the file takes writes again";
-  EXPECT_FALSE(store.keepsProgress()) << "what failed before is still lost";
+  EXPECT_EQ(store.findInt("COINS1"), 90) << "read back from memory";
+  EXPECT_EQ(store.findInt("LEVEL1"), 2);
+  EXPECT_FALSE(store.hasKey("NAME"));
+  EXPECT_EQ(store.findFloat("COINS1"), std::nullopt) << "another type reads as absent, as on file";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store.setInt("COINS1", 95)) << "the file takes writes again";
+  EXPECT_TRUE(traced(R"("ev":"prefs_pending_landed","writes":3)"));
+  opened.store.reset();
+  SqlitePreferenceStore::Opened reopened = open();
+  EXPECT_EQ(reopened.store->findInt("COINS1"), 95);
+  EXPECT_EQ(reopened.store->findInt("LEVEL1"), 2);
+  EXPECT_FALSE(reopened.store->hasKey("NAME"));
+}
+
+// What still waits when the store closes gets one more try, with the full wait.
+TEST_F(SqlitePreferenceStoreTest, TheCloseLandsWhatWaitsOnceTheFileIsFree) {
+  SqlitePreferenceStore::Opened opened = open();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(opened.store->setInt("LEVEL1", 3));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  opened.store.reset();
+  EXPECT_EQ(open().store->findInt("LEVEL1"), 3);
 }
 
 TEST_F(SqlitePreferenceStoreTest, KeysThatLookLikeSqlAreJustKeys) {
