@@ -1,11 +1,16 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -104,6 +109,33 @@ fs::path withSuffix(const fs::path& path, const char* suffix) {
   return fs::path(path.string() + suffix);
 }
 
+// Bytes as "x" and two hex digits each: a word of its own even when empty.
+std::string hex(std::string_view bytes) {
+  constexpr const char* kDigits = "0123456789abcdef";
+  std::string text = "x";
+  for (const char c : bytes) {
+    text += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xf];
+    text += kDigits[static_cast<unsigned char>(c) & 0xf];
+  }
+  return text;
+}
+
+std::optional<std::string> unhex(std::string_view word) {
+  if (word.empty() || word[0] != 'x' || word.size() % 2 != 1) return std::nullopt;
+  const std::string_view text = word.substr(1);
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    unsigned value = 0;
+    for (const char c : text.substr(i, 2)) {
+      const char* digit = std::strchr("0123456789abcdef", c);
+      if (c == '\0' || digit == nullptr) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit - "0123456789abcdef");
+    }
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // A write the file has not taken yet: a value under a key, a key deleted, or every key deleted.
@@ -114,6 +146,45 @@ struct SqlitePreferenceStore::PendingWrite {
   std::variant<std::int32_t, float, std::string> value;
 
   bool concerns(std::string_view k) const { return kind == Kind::DeleteAll || key == k; }
+
+  // One line of the pending file: "all", "delete KEY", or "int|float|string KEY VALUE", with the
+  // key and a string in hex, a float by its bits.
+  std::string line() const {
+    if (kind == Kind::DeleteAll) return "all";
+    if (kind == Kind::Delete) return "delete " + hex(key);
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+      return "int " + hex(key) + " " + std::to_string(*i);
+    if (const auto* f = std::get_if<float>(&value)) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, f, sizeof bits);
+      return "float " + hex(key) + " " + std::to_string(bits);
+    }
+    return "string " + hex(key) + " " + hex(std::get<std::string>(value));
+  }
+
+  static std::optional<PendingWrite> parse(const std::string& line) {
+    std::istringstream in(line);
+    std::string kind, key, value;
+    in >> kind >> key >> value;
+    if (kind == "all") return PendingWrite{Kind::DeleteAll, {}, {}};
+    const std::optional<std::string> name = unhex(key);
+    if (!name) return std::nullopt;
+    if (kind == "delete") return PendingWrite{Kind::Delete, *name, {}};
+    try {
+      if (kind == "int") return PendingWrite{Kind::Value, *name, static_cast<std::int32_t>(std::stol(value))};
+      if (kind == "float") {
+        const auto bits = static_cast<std::uint32_t>(std::stoul(value));
+        float f = 0.0f;
+        std::memcpy(&f, &bits, sizeof f);
+        return PendingWrite{Kind::Value, *name, f};
+      }
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    const std::optional<std::string> text = unhex(value);
+    if (kind == "string" && text) return PendingWrite{Kind::Value, *name, *text};
+    return std::nullopt;
+  }
 };
 
 struct SqlitePreferenceStore::Impl {
@@ -313,20 +384,61 @@ struct SqlitePreferenceStore::Impl {
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(landed));
     Trace::event("prefs_pending_landed").integer("writes", static_cast<std::int64_t>(landed));
     if (pending.empty()) sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    keepPending();
   }
 
   void hold(PendingWrite w) {
     if (pending.empty()) sqlite3_busy_timeout(db, kRetryTimeoutMs);
     pending.push_back(std::move(w));
+    keepPending();
   }
 
-  // A last try, with the full wait, before the store closes; what still waits then is lost.
+  // A last try, with the full wait, before the store closes; what still waits stays in the
+  // pending file for the next open.
   void landAtClose() {
     if (pending.empty() || db == nullptr) return;
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     land();
     if (!pending.empty())
-      Trace::event("prefs_pending_lost").integer("writes", static_cast<std::int64_t>(pending.size()));
+      Trace::event("prefs_pending_kept").integer("writes", static_cast<std::int64_t>(pending.size()));
+  }
+
+  fs::path pendingFile() const { return withSuffix(path, ".pending"); }
+
+  // What waits is also kept in a file beside the store, written whole and renamed into place, so
+  // that a process closed or killed while the store is held loses none of it.
+  void keepPending() const {
+    std::error_code ignored;
+    if (pending.empty()) {
+      fs::remove(pendingFile(), ignored);
+      return;
+    }
+    const fs::path temporary = withSuffix(pendingFile(), ".tmp");
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    bool written = out != nullptr;
+    for (const PendingWrite& w : pending)
+      written = written && std::fprintf(out, "%s\n", w.line().c_str()) > 0;
+    written = written && std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+    if (out != nullptr) written = std::fclose(out) == 0 && written;
+    if (written) fs::rename(temporary, pendingFile(), ignored);
+    if (!written || ignored) Trace::event("prefs_pending_unsaved").str("path", pendingFile().string());
+  }
+
+  // At the open: what an earlier run left waiting goes to the store first (or waits again).
+  void takePending() {
+    std::ifstream in(pendingFile());
+    if (!in) return;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::optional<PendingWrite> w = PendingWrite::parse(line);
+      if (!w) {
+        Trace::event("prefs_pending_unreadable").str("line", line);
+        continue;
+      }
+      pending.push_back(std::move(*w));
+    }
+    land();
+    if (!pending.empty()) sqlite3_busy_timeout(db, kRetryTimeoutMs);
   }
 
   void traceFailure(std::string_view event, std::string_view key, int rc) const {
@@ -386,6 +498,7 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::open(const fs::path& folder
     if (first.failure) return cannotOpen(first.failure->reason);
   }
   Trace::event("prefs_open").str("path", file.string()).str("journal", first.impl->journal);
+  first.impl->takePending();
   return {std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(first.impl))),
           std::move(notice),
           {}};

@@ -15,10 +15,12 @@ namespace engine {
 // with Normal it survives a crash or kill of the process but the last writes may be lost when
 // the machine itself goes down. A write that fails (the file refuses it, another program holds
 // it longer than the busy timeout) returns false and marks the store as not keeping progress
-// (keepsProgress), but is not dropped: it waits in memory, where reads find it, and goes to the
-// file before every later write, at save() and at the close, in the order the writes were made,
-// as soon as the file takes it (traced "prefs_pending_landed"; what the close cannot land,
-// "prefs_pending_lost"). While writes wait, a try waits for the file only briefly.
+// (keepsProgress), but is not dropped: it waits in memory, where reads find it, and in
+// "preferences.db.pending" beside the store, so that a process closed or killed meanwhile loses
+// none of it. What waits goes to the store before every later write, at save(), at the close and
+// at the next open, in the order the writes were made, as soon as the store takes it (traced
+// "prefs_pending_landed"; what the close leaves waiting, "prefs_pending_kept"). While writes
+// wait, a try waits for the store only briefly.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.db";

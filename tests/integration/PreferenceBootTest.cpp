@@ -80,7 +80,7 @@ TEST_F(PreferenceBootTest, StoredProgressOutlivesARunAndTheStoreIsReleasedAfterI
 }
 
 // Another program holding the store for a whole run: the level won still counts in the run (the
-// writes wait in memory), the player is told once on screen, and the close says what it lost.
+// writes wait), the player is told once on screen, and the next start keeps it.
 TEST_F(PreferenceBootTest, AStoreHeldByAnotherProgramStillCountsTheLevelWon) {
   ASSERT_EQ(run(), 0) << err.str();  // makes the store
   sqlite3* other = nullptr;
@@ -97,7 +97,13 @@ TEST_F(PreferenceBootTest, AStoreHeldByAnotherProgramStillCountsTheLevelWon) {
   EXPECT_NE(out.str().find("level 2,"), std::string::npos) << out.str();
   const std::string trace = read(options.traceFile);
   EXPECT_NE(trace.find(R"("ev":"save_notice")"), std::string::npos);
-  EXPECT_NE(trace.find(R"("ev":"prefs_pending_lost")"), std::string::npos);
+  EXPECT_NE(trace.find(R"("ev":"prefs_pending_kept")"), std::string::npos);
+
+  // The next start, the store free again, lands what the held run won.
+  SqlitePreferenceStore::Opened reopened = SqlitePreferenceStore::open(options.dataDir);
+  ASSERT_NE(reopened.store, nullptr) << reopened.error;
+  EXPECT_EQ(reopened.store->findInt("LEVEL1"), 2);
+  EXPECT_FALSE(fs::exists(options.dataDir / "preferences.db.pending"));
 }
 
 // Values the game never writes, stored by another program or an old version: the game reads them

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -64,6 +65,7 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
   void TearDown() override { engine::Trace::close(); }
 
   fs::path file() const { return folder.path() / SqlitePreferenceStore::kFileName; }
+  fs::path withPending() const { return fs::path(file().string() + ".pending"); }
 
   SqlitePreferenceStore::Opened open() {
     SqlitePreferenceStore::Opened opened = SqlitePreferenceStore::open(folder.path());
@@ -160,6 +162,38 @@ TEST_F(SqlitePreferenceStoreTest, TheCloseLandsWhatWaitsOnceTheFileIsFree) {
   sqlite3_close(other);
   opened.store.reset();
   EXPECT_EQ(open().store->findInt("LEVEL1"), 3);
+}
+
+// Held past the close (or a kill: the waiting writes are on disk from the moment they wait), the
+// writes land at the next open, every kind of value exactly.
+TEST_F(SqlitePreferenceStoreTest, WhatWaitsWhenTheStoreClosesLandsAtTheNextOpen) {
+  const std::string odd("a\n b\0c", 7);
+  {
+    SqlitePreferenceStore::Opened opened = open();
+    ASSERT_TRUE(opened.store->setString("GONE", "x"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(opened.store->setInt("LEVEL1", -7));
+    EXPECT_TRUE(fs::exists(withPending())) << "on disk as soon as it waits";
+    EXPECT_FALSE(opened.store->setFloat("VOLUME", -0.0f));
+    EXPECT_FALSE(opened.store->setString(odd, ""));
+    EXPECT_FALSE(opened.store->setString("", odd));
+    EXPECT_FALSE(opened.store->deleteKey("GONE"));
+    opened.store.reset();  // the other program still holds the file
+    EXPECT_TRUE(traced(R"("ev":"prefs_pending_kept","writes":5)"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  SqlitePreferenceStore::Opened reopened = open();
+  SqlitePreferenceStore& store = *reopened.store;
+  EXPECT_EQ(store.findInt("LEVEL1"), -7);
+  ASSERT_TRUE(store.findFloat("VOLUME").has_value());
+  EXPECT_TRUE(std::signbit(*store.findFloat("VOLUME")));
+  EXPECT_EQ(store.findString(odd), "");
+  EXPECT_EQ(store.findString(""), odd);
+  EXPECT_FALSE(store.hasKey("GONE"));
+  EXPECT_FALSE(fs::exists(withPending()));
 }
 
 TEST_F(SqlitePreferenceStoreTest, KeysThatLookLikeSqlAreJustKeys) {
