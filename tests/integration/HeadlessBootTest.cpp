@@ -49,12 +49,16 @@ TEST_F(HeadlessBootTest, BrokenContentRefusesToStartWithOneLinePerFault) {
   EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 2) << e;
 }
 
-TEST_F(HeadlessBootTest, DataFolderThatCannotBeCreatedIsAnError) {
+// The game plays on from memory and says so (see UnwritableFolderTest for what it then shows).
+TEST_F(HeadlessBootTest, DataFolderThatCannotBeCreatedIsSaidInOneLineAndPlayedOn) {
   std::ofstream(root / "file") << "x";
   options.dataDir = root / "file" / "sub";
-  EXPECT_EQ(run(), 1);
-  EXPECT_NE(err.str().find("cannot create the data folder"), std::string::npos) << err.str();
+  EXPECT_EQ(run(), 0) << err.str();
+  EXPECT_NE(err.str().find("cannot create the preference folder"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find((root / "file" / "sub").string()), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("progress will not be kept"), std::string::npos) << err.str();
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace
