@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FlagOrders.h"
+
 namespace Quorvex {
 
 void PrintTo(const LaunchOptions& o, std::ostream* os) {
@@ -279,11 +281,7 @@ TEST(CommandLineTest, FlagsMeanTheSameInEitherOrder) {
   };
   const CommandLine cl = commandLine(kHomeOnly);
   for (const auto& c : cases) {
-    std::vector<std::string> forwards = c.first;
-    forwards.insert(forwards.end(), c.second.begin(), c.second.end());
-    std::vector<std::string> backwards = c.second;
-    backwards.insert(backwards.end(), c.first.begin(), c.first.end());
-    for (const auto& args : {forwards, backwards}) {
+    for (const auto& args : QuorvexTest::bothOrders(c.first, c.second)) {
       SCOPED_TRACE(joined(args));
       const auto result = cl.parse(args);
       EXPECT_EQ(result.status, c.status) << result.error;

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "tests/support/BootFixture.h"
+#include "tests/support/FlagOrders.h"
 
 namespace {
 
@@ -93,11 +94,7 @@ TEST_F(LaunchTest, WhatCannotBeDoneIsOneLineAndAFailingStatusInEitherOrder) {
        "--online and --offline cannot go together"},
   };
   for (const RefusedCase& c : cases) {
-    std::vector<std::string> forwards = c.first;
-    forwards.insert(forwards.end(), c.second.begin(), c.second.end());
-    std::vector<std::string> backwards = c.second;
-    backwards.insert(backwards.end(), c.first.begin(), c.first.end());
-    for (const auto& args : {forwards, backwards}) {
+    for (const auto& args : QuorvexTest::bothOrders(c.first, c.second)) {
       SCOPED_TRACE(joined(args));
       EXPECT_EQ(launch(args), c.exit) << out.str();
       EXPECT_EQ(err.str(), "quorvex: " + c.line + "\n");

@@ -9,14 +9,7 @@ import webtest
 class OfflineTest(webtest.BrowserTest):
     def playing_after_play_is_tapped(self):
         self.game.wait_element("bPlay", timeout=90)
-        mark = self.game.page.console_count()
-        self.game.tap_element("bPlay")
-        self.game.wait_trace(
-            lambda e: e["ev"] == "state" and e["state"] == "Playing",
-            since=mark,
-            timeout=10,
-            what="Playing state",
-        )
+        self.game.play()
 
     def test_after_one_visit_a_reload_plays_with_the_server_stopped(self):
         page = self.game.page

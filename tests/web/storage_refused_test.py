@@ -60,14 +60,7 @@ class StorageRefusedTest(webtest.BrowserTest):
         self.game.wait_element("bPlay", timeout=10)
         self.assertIsNone(self.game.element("bOk"), "the notice is gone")
 
-        mark = page.console_count()
-        self.game.tap_element("bPlay")
-        self.game.wait_trace(
-            lambda e: e["ev"] == "state" and e["state"] == "Playing",
-            since=mark,
-            timeout=10,
-            what="Playing state",
-        )
+        self.game.play()
         self.assertEqual([e for e in self.game.trace() if shown(e)], [notice], "said once")
 
     def test_the_autoplayer_closes_the_notice_as_a_player_and_wins(self):

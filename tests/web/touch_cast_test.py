@@ -26,14 +26,7 @@ class TouchCastTest(webtest.BrowserTest):
         game.page.send("Page.addScriptToEvaluateOnNewDocument", source=VIBRATIONS)
         game.open("trace&seed=3", width=WIDTH, height=HEIGHT, scale=2)
         game.wait_element("bPlay", timeout=90)
-        mark = game.page.console_count()
-        game.tap_element("bPlay")
-        game.wait_trace(
-            lambda e: e["ev"] == "state" and e["state"] == "Playing",
-            since=mark,
-            timeout=10,
-            what="Playing state after the Play tap",
-        )
+        mark = game.play()
 
         # One finger rests on the view, as when aiming, while others tap the signs.
         game.wait_element("SignA", timeout=10)

@@ -198,6 +198,19 @@ class GamePage:
         self.page.tap(*element.centre, finger=finger)
         return element
 
+    def play(self, timeout=10.0):
+        """Taps Play and waits until the level plays (the page runs with `trace`); returns the
+        console index from just before the tap, for waits on what follows."""
+        mark = self.page.console_count()
+        self.tap_element("bPlay")
+        self.wait_trace(
+            lambda e: e["ev"] == "state" and e["state"] == "Playing",
+            since=mark,
+            timeout=timeout,
+            what="Playing state after the Play tap",
+        )
+        return mark
+
     def wait_trace(self, predicate, since=0, timeout=60.0, what="trace line"):
         """The first trace event (a dict) at or after console index `since` that passes `predicate`."""
         deadline = time.monotonic() + timeout
