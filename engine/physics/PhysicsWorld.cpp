@@ -23,6 +23,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/physics/PairCache.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -273,7 +274,8 @@ struct PhysicsWorld::Impl {
     routeBulletAllocations();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    pairCache = std::make_unique<PairCache>();
+    broadphase = std::make_unique<btDbvtBroadphase>(pairCache.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                          configuration.get());
@@ -283,6 +285,7 @@ struct PhysicsWorld::Impl {
     // Room for the broadphase's pair searches through deep trees, so that bringing many bodies
     // back at once does not grow their stacks mid-play.
     for (btDbvt& tree : broadphase->m_sets) tree.m_stkStack.reserve(kTreeSearchStack);
+    queryStack.reserve(kTreeSearchStack);
     emptyShape = std::make_unique<btEmptyShape>();
     probe = std::make_unique<btSphereShape>(1.0f);
   }
@@ -1039,11 +1042,14 @@ struct PhysicsWorld::Impl {
 
   // --- queries ---
 
-  struct OverlapCollector final : btDbvt::ICollide {
-    using btDbvt::ICollide::Process;
+  // Gathers the colliders that overlap a sphere into a caller's buffer, walking the broadphase's
+  // trees as Bullet's own walk does (from the root, the second child of a node first) and
+  // stopping as soon as the buffer is full.
+  struct OverlapCollector {
     OverlapCollector(Impl& impl, const btVector3& centre, float radius, Collider** results, int capacity,
                      std::uint32_t mask, QueryTriggers triggers)
         : impl_(impl),
+          volume_(btDbvtVolume::FromCR(centre, radius)),
           centre_(centre),
           radius_(radius),
           results_(results),
@@ -1051,33 +1057,52 @@ struct PhysicsWorld::Impl {
           mask_(mask),
           triggers_(triggers) {}
 
-    void Process(const btDbvtNode* leaf) override {
-      if (count_ >= capacity_) return;
-      const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-      const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!impl_.queryMayHit(object, mask_, triggers_)) return;
+    bool full() const { return count_ >= capacity_; }
+
+    void walk(const btDbvt& tree, btNodeStack& stack) {
+      if (tree.m_root == nullptr) return;
+      stack.resize(0);
+      stack.push_back(tree.m_root);
+      while (stack.size() > 0 && !full()) {
+        const btDbvtNode* node = stack[stack.size() - 1];
+        stack.pop_back();
+        if (!Intersect(node->volume, volume_)) continue;
+        if (node->isinternal()) {
+          stack.push_back(node->childs[0]);
+          stack.push_back(node->childs[1]);
+        } else {
+          visit(*static_cast<const btBroadphaseProxy*>(node->data));
+        }
+      }
+    }
+
+    void visit(const btBroadphaseProxy& proxy) {
+      const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
       const std::int32_t slot = object.getUserIndex();
       if (object.getUserIndex2() == kColliderObject) {
-        consider(slot, *impl_.colliders[static_cast<std::size_t>(slot)].shape, object.getWorldTransform());
+        if (!impl_.queryAccepts(slot, mask_, triggers_)) return;
+        take(slot, object.getWorldTransform());
         return;
       }
       const BodyEntry& b = impl_.bodies[static_cast<std::size_t>(slot)];
+      if (b.parked || (b.layers & mask_) == 0) return;
       const bool compound = b.rigid->getCollisionShape() == b.compound.get();
-      for (std::size_t i = 0; i < b.parts.size() && count_ < capacity_; ++i) {
-        const btTransform pose =
-            compound ? object.getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i))
-                     : object.getWorldTransform();
-        consider(b.parts[i], *impl_.colliders[static_cast<std::size_t>(b.parts[i])].shape, pose);
+      for (std::size_t i = 0; i < b.parts.size() && !full(); ++i) {
+        if (!impl_.queryAccepts(b.parts[i], mask_, triggers_)) continue;
+        take(b.parts[i], compound
+                             ? object.getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i))
+                             : object.getWorldTransform());
       }
     }
 
-    void consider(std::int32_t slot, const btCollisionShape& shape, const btTransform& pose) {
-      if (!impl_.queryAccepts(slot, mask_, triggers_)) return;
-      if (!sphereTouches(shape, pose, centre_, radius_, *impl_.probe)) return;
-      results_[count_++] = impl_.colliders[static_cast<std::size_t>(slot)].collider;
+    // Writes the collider in `slot` (posed at `pose`) when it touches the sphere.
+    void take(std::int32_t slot, const btTransform& pose) {
+      const ColliderEntry& c = impl_.colliders[static_cast<std::size_t>(slot)];
+      if (sphereTouches(*c.shape, pose, centre_, radius_, *impl_.probe)) results_[count_++] = c.collider;
     }
 
     Impl& impl_;
+    btDbvtVolume volume_;
     btVector3 centre_;
     float radius_;
     Collider** results_;
@@ -1114,6 +1139,7 @@ struct PhysicsWorld::Impl {
   // Declared first so Bullet goes last.
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<PairCache> pairCache;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
@@ -1276,9 +1302,8 @@ int PhysicsWorld::overlapSphereNonAlloc(const glm::vec3& centre, float radius, C
   if (results == nullptr || capacity <= 0 || radius < 0.0f) return 0;
   Impl& impl = *impl_;
   Impl::OverlapCollector collector(impl, toBt(centre), radius, results, capacity, layerMask, triggers);
-  const btDbvtVolume volume = btDbvtVolume::FromCR(toBt(centre), radius);
-  for (btDbvt& tree : impl.broadphase->m_sets) {
-    if (tree.m_root != nullptr) tree.collideTVNoStackAlloc(tree.m_root, volume, impl.queryStack, collector);
+  for (const btDbvt& tree : impl.broadphase->m_sets) {
+    if (!collector.full()) collector.walk(tree, impl.queryStack);
   }
   return collector.count_;
 }

@@ -98,8 +98,11 @@ class PhysicsWorld final : public FrameSystem {
                                     std::uint32_t layerMask = Layers::kAll,
                                     QueryTriggers triggers = QueryTriggers::Ignore) const;
   // Fills `results` with up to `capacity` distinct colliders on a layer of `layerMask` that
-  // overlap the sphere, and returns how many it wrote; colliders beyond the capacity are left
-  // out. Allocates nothing.
+  // overlap the sphere, and returns how many it wrote. Allocates nothing. It stops looking once
+  // the buffer is full: a full buffer holds the first colliders met in the simulation's own
+  // spatial order, which is neither the nearest first nor the order they joined, and the rest are
+  // left out. A caller that must see every collider gives room for more than it can meet (a
+  // count equal to the capacity means some may be missing).
   int overlapSphereNonAlloc(const glm::vec3& centre, float radius, Collider** results, int capacity,
                             std::uint32_t layerMask = Layers::kAll,
                             QueryTriggers triggers = QueryTriggers::Ignore) const;
@@ -126,8 +129,10 @@ class PhysicsWorld final : public FrameSystem {
 
   // Membership, called by the components when they are enabled and disabled. A collider or body
   // taken out keeps its Bullet shape and object here (left in the broadphase, with no pairs, no
-  // simulation and unseen by queries), and adding it again puts them back in play, so a pooled
-  // object switched off and on allocates nothing; they are released with the component.
+  // simulation and unseen by queries and rays), and adding it again puts them back in play, so a
+  // pooled object switched off and on allocates nothing; they are released with the component.
+  // The broadphase knows the pairs of each object, so taking one out (or reshaping it) costs as
+  // much as the pairs it had, however many other pairs the world holds.
   void addCollider(Collider& collider);
   // Exits of its contacts are told at once, unless `deliverExits` is false (a collider being
   // destroyed without having been disabled).
