@@ -103,6 +103,38 @@ TEST_F(QueryTest, OverlapWritesAtMostItsCapacityOfDistinctCollidersAndAllocatesN
   EXPECT_TRUE(std::all_of(buffer.begin() + 5, buffer.end(), [&](auto* c) { return c == sentinel; }));
 }
 
+// A query stops at a full buffer: what it holds then is where the whole query's answer begins,
+// whether the cut falls between objects or between the parts of one body, and a trigger or a
+// masked-out collider before the cut takes no room.
+TEST_F(QueryTest, AFullBufferHoldsTheBeginningOfTheWholeAnswer) {
+  for (int i = 0; i < 8; ++i) sphere(object("rock", {static_cast<float>(i), 0.0f, 0.0f}), 0.4f);
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject& enemy = object("enemy", {static_cast<float>(2 * i), 0.0f, 2.0f});
+    body(enemy, true);
+    sphere(enemy, 0.5f);
+    engine::GameObject& arm = world.createGameObject("arm", &enemy.transform());
+    arm.transform().setLocalPosition({0.5f, 0.0f, 0.0f});
+    sphere(arm, 0.3f);
+  }
+  sphere(object("zone", {3.0f, 0.0f, 1.0f}), 1.0f, true);
+  engine::GameObject& decor = object("decor", {4.0f, 0.0f, 1.0f});
+  decor.setLayer(9);
+  sphere(decor, 0.4f);
+  step();
+
+  const glm::vec3 centre(3.5f, 0.0f, 1.0f);
+  const std::uint32_t mask = ~engine::Layers::bit(9);
+  std::array<engine::Collider*, 32> whole{};
+  const int all = physics.overlapSphereNonAlloc(centre, 20.0f, whole.data(), 32, mask);
+  ASSERT_EQ(all, 14);
+  for (int capacity = 1; capacity <= all; ++capacity) {
+    SCOPED_TRACE(capacity);
+    std::array<engine::Collider*, 32> part{};
+    ASSERT_EQ(physics.overlapSphereNonAlloc(centre, 20.0f, part.data(), capacity, mask), capacity);
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + capacity, whole.begin()));
+  }
+}
+
 TEST_F(QueryTest, OverlapTestsTheShapeNotItsBounds) {
   box(object("crate", {0.0f, 0.0f, 0.0f}), {2.0f, 2.0f, 2.0f});
   std::array<engine::Collider*, 2> found{};

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/TemplateLoader.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Game.h"
@@ -124,6 +131,78 @@ TEST_F(PoolSceneTest, ShowingAndTakingBackTheScenesFragmentsCreatesNothing) {
     }
     frame();
   }
+}
+
+// Hears the trigger contacts of its object, by the names of the other objects.
+class Probe final : public engine::Behaviour {
+  ENGINE_COMPONENT(Probe)
+
+ public:
+  void onTriggerEnter(engine::Collider& other) override {
+    heard.push_back("enter " + other.gameObject().name());
+  }
+  void onTriggerExit(engine::Collider& other) override {
+    heard.push_back("exit " + other.gameObject().name());
+  }
+  std::vector<std::string> take() { return std::exchange(heard, {}); }
+
+  std::vector<std::string> heard;
+};
+
+// A piece taken back into its pool is gone for the world wherever it rests: no trigger hears it,
+// no ray or overlap finds it and the simulation leaves it where it is; handed out again, it is
+// all of that again at once.
+TEST_F(PoolSceneTest, APieceInItsPoolIsAbsentUntilItsCopyIsHandedOutAgain) {
+  boot(1);
+  Quorvex::PoolManager& pools = *Quorvex::QXBehaviour::resourcesManager()->poolManager.get();
+  Quorvex::PoolObjFracture& copy = *pools.GetFracturePrefab(PartType::Head);
+  engine::GameObject& place = world.createGameObject("place");
+  place.transform().setPosition({50.0f, 30.0f, 50.0f});
+  engine::GameObject& piece = copy.transform().child(0).gameObject();
+  engine::GameObject& probeObject = world.createGameObject("probe");
+  engine::Rigidbody& probeBody = probeObject.addComponent<engine::Rigidbody>();
+  probeBody.setIsKinematic(true);
+  auto& probeShape = probeObject.addComponent<engine::SphereCollider>();
+  probeShape.setRadius(0.02f);
+  probeShape.setIsTrigger(true);
+  Probe& probe = probeObject.addComponent<Probe>();
+
+  // Whether the world finds the piece at `at` by a ray from above and by an overlap there.
+  const auto found = [&](const glm::vec3& at) {
+    const auto hit = physics.raycast(at + glm::vec3(0.0f, 3.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f);
+    std::array<engine::Collider*, 8> overlaps{};
+    const int count = physics.overlapSphereNonAlloc(at, 0.01f, overlaps.data(), 8);
+    const bool overlapped = std::any_of(overlaps.begin(), overlaps.begin() + count,
+                                        [&](engine::Collider* c) { return &c->gameObject() == &piece; });
+    const bool rayHit = hit.has_value() && &hit->collider->gameObject() == &piece;
+    EXPECT_EQ(rayHit, overlapped);
+    return rayHit && overlapped;
+  };
+  const auto handOut = [&] {
+    copy.PosReplaceFractures();
+    copy.PlaceFractures(place.transform(), nullptr, 1.0f, false, Quorvex::SkillInfos::SkillType::None);
+  };
+
+  handOut();
+  const glm::vec3 shown = piece.transform().position();
+  probeObject.transform().setPosition(shown);
+  EXPECT_TRUE(found(shown));
+  frame();
+  EXPECT_EQ(probe.take(), std::vector<std::string>{"enter Piece0"});
+
+  copy.PosReplaceFractures();
+  EXPECT_EQ(probe.take(), std::vector<std::string>{"exit Piece0"});
+  const glm::vec3 resting = piece.transform().position();
+  probeObject.transform().setPosition(resting);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(probe.take(), std::vector<std::string>{});
+  EXPECT_FALSE(found(resting));
+  EXPECT_EQ(piece.transform().position(), resting) << "a pooled piece does not fall";
+
+  handOut();
+  EXPECT_TRUE(found(piece.transform().position()));
+  frame();
+  EXPECT_EQ(probe.take(), std::vector<std::string>{"enter Piece0"});
 }
 
 // Every enemy template that wears armour, armoured as a placement makes it, breaks that armour
