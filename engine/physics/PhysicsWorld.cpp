@@ -899,22 +899,47 @@ struct PhysicsWorld::Impl {
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
       const btPersistentManifold& m = *dispatcher->getManifoldByIndexInternal(i);
-      for (int p = 0; p < m.getNumContacts(); ++p) {
-        const btManifoldPoint& point = m.getContactPoint(p);
-        const std::int32_t a = colliderOf(*m.getBody0(), point.m_index0);
-        const std::int32_t b = colliderOf(*m.getBody1(), point.m_index1);
-        if (a == kNone || b == kNone || !contactAllowed(a, b)) continue;
-        const bool trigger =
-            colliders[static_cast<std::size_t>(a)].trigger || colliders[static_cast<std::size_t>(b)].trigger;
-        // Triggers touch when they overlap. Solids touch from the moment Bullet keeps a contact
-        // point for them (within its contact distance, where the solver starts acting), so an
-        // impact is reported with the speed it came in at and a resting pair does not flicker.
-        if (!trigger || point.getDistance() <= 0.0f) contacts.touch(a, b, trigger, i);
+      if (m.getNumContacts() == 0) continue;
+      if (partPerPoint(*m.getBody0()) || partPerPoint(*m.getBody1())) {
+        for (int p = 0; p < m.getNumContacts(); ++p) {
+          const btManifoldPoint& point = m.getContactPoint(p);
+          touchPoints(m, p, p + 1, colliderOf(*m.getBody0(), point.m_index0),
+                      colliderOf(*m.getBody1(), point.m_index1), i);
+        }
+      } else {
+        touchPoints(m, 0, m.getNumContacts(), colliderOf(*m.getBody0(), kNone),
+                    colliderOf(*m.getBody1(), kNone), i);
       }
     }
     changes.clear();
     contacts.endStep(changes);
     for (const ContactEvent& e : changes) queue(e);
+  }
+
+  // Whether the points of one manifold on `object` may belong to different colliders (it is a body
+  // made of several parts).
+  bool partPerPoint(const btCollisionObject& object) const {
+    if (object.getUserIndex2() == kColliderObject) return false;
+    const BodyEntry& b = bodies[static_cast<std::size_t>(object.getUserIndex())];
+    return !b.parts.empty() && b.rigid->getCollisionShape() == b.compound.get();
+  }
+
+  // Colliders `a` and `b` touch if one of the points [first, last) of manifold `m` (at `index`)
+  // says so.
+  void touchPoints(const btPersistentManifold& m, int first, int last, std::int32_t a, std::int32_t b,
+                   int index) {
+    if (a == kNone || b == kNone || !contactAllowed(a, b)) return;
+    const bool trigger =
+        colliders[static_cast<std::size_t>(a)].trigger || colliders[static_cast<std::size_t>(b)].trigger;
+    // Triggers touch when they overlap. Solids touch from the moment Bullet keeps a contact
+    // point for them (within its contact distance, where the solver starts acting), so an
+    // impact is reported with the speed it came in at and a resting pair does not flicker.
+    for (int p = first; p < last; ++p) {
+      if (!trigger || m.getContactPoint(p).getDistance() <= 0.0f) {
+        contacts.touch(a, b, trigger, index);
+        return;
+      }
+    }
   }
 
   void fillCollision(PendingContact& pending, int manifoldIndex) {
