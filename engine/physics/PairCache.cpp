@@ -92,14 +92,29 @@ void PairCache::link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
   }
 }
 
-void PairCache::unlink(btBroadphaseProxy& proxy0, const btBroadphaseProxy& proxy1) {
-  int l = firstLinkOf(proxy0);
-  while (l != kNoLink && links_[static_cast<std::size_t>(l)].other != &proxy1)
-    l = links_[static_cast<std::size_t>(l)].next;
-  if (l == kNoLink) return;
-  const int twin = links_[static_cast<std::size_t>(l)].twin;
-  detach(twin, *links_[static_cast<std::size_t>(l)].other);
-  detach(l, proxy0);
+// Looks for the pair in both lists at once, so a proxy paired with many (the ground) costs no
+// more than the other side's few.
+void PairCache::unlink(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
+  int a = firstLinkOf(proxy0);
+  int b = firstLinkOf(proxy1);
+  while (a != kNoLink || b != kNoLink) {
+    if (a != kNoLink) {
+      const Link& l = links_[static_cast<std::size_t>(a)];
+      if (l.other == &proxy1) break;
+      a = l.next;
+    }
+    if (b != kNoLink) {
+      const Link& l = links_[static_cast<std::size_t>(b)];
+      if (l.other == &proxy0) {
+        a = l.twin;
+        break;
+      }
+      b = l.next;
+    }
+  }
+  if (a == kNoLink) return;
+  detach(links_[static_cast<std::size_t>(a)].twin, proxy1);
+  detach(a, proxy0);
 }
 
 void PairCache::detach(int l, btBroadphaseProxy& owner) {

@@ -36,7 +36,7 @@ class PairCache final : public btHashedOverlappingPairCache {
 
   int newLink();
   void link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1);
-  void unlink(btBroadphaseProxy& proxy0, const btBroadphaseProxy& proxy1);
+  void unlink(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1);
   void detach(int link, btBroadphaseProxy& owner);
   // Fills scratch_ with the pairs of `proxy`, front of the pair array first; false for none.
   bool ownPairsInOrder(btBroadphaseProxy& proxy);
