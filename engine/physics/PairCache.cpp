@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -20,10 +21,12 @@ int firstLinkOf(const btBroadphaseProxy& proxy) {
 
 }  // namespace
 
+// A new pair carries the number of one of its links in its user data, which nothing else uses.
 btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
   const int before = getNumOverlappingPairs();
   btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
-  if (getNumOverlappingPairs() > before) link(*proxy0, *proxy1);
+  if (getNumOverlappingPairs() > before)
+    pair->m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(link(*proxy0, *proxy1)));
   return pair;
 }
 
@@ -31,7 +34,7 @@ void* PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphasePr
                                        btDispatcher* dispatcher) {
   const int before = getNumOverlappingPairs();
   void* userData = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
-  if (getNumOverlappingPairs() < before) unlink(*proxy0, *proxy1);
+  if (getNumOverlappingPairs() < before) unlink(static_cast<int>(reinterpret_cast<std::intptr_t>(userData)));
   return userData;
 }
 
@@ -75,7 +78,7 @@ int PairCache::newLink() {
   return l;
 }
 
-void PairCache::link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
+int PairCache::link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
   const int a = newLink();
   const int b = newLink();
   btBroadphaseProxy* const ends[2] = {&proxy0, &proxy1};
@@ -90,31 +93,15 @@ void PairCache::link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
     if (l.next != kNoLink) links_[static_cast<std::size_t>(l.next)].prev = made[side];
     owner.setUserIndex3(made[side]);
   }
+  return a;
 }
 
-// Looks for the pair in both lists at once, so a proxy paired with many (the ground) costs no
-// more than the other side's few.
-void PairCache::unlink(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1) {
-  int a = firstLinkOf(proxy0);
-  int b = firstLinkOf(proxy1);
-  while (a != kNoLink || b != kNoLink) {
-    if (a != kNoLink) {
-      const Link& l = links_[static_cast<std::size_t>(a)];
-      if (l.other == &proxy1) break;
-      a = l.next;
-    }
-    if (b != kNoLink) {
-      const Link& l = links_[static_cast<std::size_t>(b)];
-      if (l.other == &proxy0) {
-        a = l.twin;
-        break;
-      }
-      b = l.next;
-    }
-  }
-  if (a == kNoLink) return;
-  detach(links_[static_cast<std::size_t>(a)].twin, proxy1);
-  detach(a, proxy0);
+void PairCache::unlink(int l) {
+  const int twin = links_[static_cast<std::size_t>(l)].twin;
+  btBroadphaseProxy& owner = *links_[static_cast<std::size_t>(twin)].other;
+  btBroadphaseProxy& other = *links_[static_cast<std::size_t>(l)].other;
+  detach(twin, other);
+  detach(l, owner);
 }
 
 void PairCache::detach(int l, btBroadphaseProxy& owner) {

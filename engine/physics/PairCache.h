@@ -12,7 +12,8 @@ namespace engine {
 // its order (from the front of the pair array, a pair moved into a freed place looked at again),
 // so the simulation stays the same step for step; only the pairs of other objects are skipped.
 // Each pair is written down as two links, one in the list of either proxy, held in one recycled
-// table: it grows only when the world holds more pairs than ever before. A proxy's list starts at
+// table that grows only when the world holds more pairs than ever before; the pair's user data
+// names one of them, so a pair leaves its lists at once. A proxy's list starts at
 // the third user index of its collision object, which this cache owns (-1, Bullet's default, for
 // an object without pairs).
 class PairCache final : public btHashedOverlappingPairCache {
@@ -35,8 +36,10 @@ class PairCache final : public btHashedOverlappingPairCache {
   };
 
   int newLink();
-  void link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1);
-  void unlink(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1);
+  // Links a new pair into the lists of both proxies; returns the link in the list of `proxy0`.
+  int link(btBroadphaseProxy& proxy0, btBroadphaseProxy& proxy1);
+  // Takes both links of the pair that `link` stands for out of their lists.
+  void unlink(int link);
   void detach(int link, btBroadphaseProxy& owner);
   // Fills scratch_ with the pairs of `proxy`, front of the pair array first; false for none.
   bool ownPairsInOrder(btBroadphaseProxy& proxy);
