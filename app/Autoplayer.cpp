@@ -119,6 +119,7 @@ Autoplayer::Autoplayer(engine::World& world, engine::Input& input, Locator locat
       locator_(std::move(locator)),
       mode_(mode),
       bonusPatience_(kBonusPatienceFrames) {
+  touches_.reserve(static_cast<std::size_t>(std::max(kDragFrames + kSettleFrames + 2, 3 * kTapGap)));
   world_.addSystem(engine::FramePhase::Input, *this);
 }
 
@@ -168,10 +169,13 @@ Autoplayer::Decision Autoplayer::Choose(const std::vector<Threat>& threats, std:
 
 void Autoplayer::tick(engine::World& world, engine::FramePhase phase) {
   if (phase != engine::FramePhase::Input || finished_) return;
-  if (!touches_.empty()) {
-    const Touch touch = std::move(touches_.front());
-    touches_.pop_front();
-    if (touch) touch();
+  if (nextTouch_ < touches_.size()) {
+    const Touch touch = touches_[nextTouch_++];
+    if (nextTouch_ == touches_.size()) {
+      touches_.clear();
+      nextTouch_ = 0;
+    }
+    perform(touch);
     return;
   }
   if (wait_ > 0) {
@@ -316,13 +320,14 @@ void Autoplayer::gatherThreats() {
   const glm::vec3 hands = shooting != nullptr ? shooting->position() : character.transform().position();
   const glm::vec3 origin = hands + kLaunchForward * facing + glm::vec3(0.0f, kLaunchUp, 0.0f);
   const float pitchNow = -glm::degrees(std::asin(std::clamp(facing.y, -1.0f, 1.0f)));
-  std::vector<Hostage*> hostages;
-  map->gameObject().getComponentsInChildren<Hostage>(hostages);
+  hostages_.clear();
+  map->gameObject().getComponentsInChildren<Hostage>(hostages_);
   const double now = world_.time().time();
   std::erase_if(shotAt_,
                 [now](const auto& shot) { return shot.first.get() == nullptr || shot.second < now; });
-  std::vector<std::pair<Threat, Enemy*>> sighted;
-  for (Enemy* enemy : step->GetEnemies()) {
+  sighted_.clear();
+  step->GetEnemies(enemies_);
+  for (Enemy* enemy : enemies_) {
     if (!enemy->isAlive || enemy->isCharmed) continue;
     const glm::vec3 feet = enemy->transform().position();
     const glm::vec3 towards = feet - origin;
@@ -336,7 +341,7 @@ void Autoplayer::gatherThreats() {
       const float pitch =
           std::clamp(glm::degrees(std::atan2(origin.y - (feet.y + kAimHeights[i]), threat.distance)),
                      Player::PITCH_FROM, Player::PITCH_TO);
-      threat.behindHostage = HostageInLine(origin, towards, pitch, hostages);
+      threat.behindHostage = HostageInLine(origin, towards, pitch, hostages_);
       if (i == 0 || !threat.behindHostage) threat.pitch = pitch - pitchNow;
     }
     threat.armoured = enemy->isArmor;
@@ -346,11 +351,11 @@ void Autoplayer::gatherThreats() {
                     enemy->gameObject().getComponent<Bomber>() != nullptr;
     threat.shotAt = std::any_of(shotAt_.begin(), shotAt_.end(),
                                 [enemy](const auto& shot) { return shot.first.get() == enemy; });
-    sighted.emplace_back(threat, enemy);
+    sighted_.emplace_back(threat, enemy);
   }
-  std::sort(sighted.begin(), sighted.end(),
+  std::sort(sighted_.begin(), sighted_.end(),
             [](const auto& a, const auto& b) { return a.first.distance < b.first.distance; });
-  for (const auto& [threat, enemy] : sighted) {
+  for (const auto& [threat, enemy] : sighted_) {
     threats_.push_back(threat);
     seen_.push_back(enemy);
   }
@@ -393,20 +398,40 @@ void Autoplayer::aimAndCast(const Decision& decision) {
     shotAt_.emplace_back(seen_[static_cast<std::size_t>(decision.target)],
                          world_.time().time() + kShotPatience);
   for (const char letter : decision.jutsu->signs) {
-    const std::string name = std::string("Sign") + letter;
-    touches_.emplace_back([this, name] { tap(name); });
+    touches_.push_back(Touch{.kind = Touch::Kind::Sign, .sign = letter});
     for (int i = 1; i < kTapGap; ++i) touches_.emplace_back();
   }
 }
 
 void Autoplayer::drag(glm::vec2 from, glm::vec2 to, int frames) {
-  touches_.emplace_back([this, from] { input_.pointerDown(from); });
+  touches_.push_back(Touch{.kind = Touch::Kind::Down, .point = from});
   for (int i = 1; i <= frames; ++i) {
     const glm::vec2 point = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
-    touches_.emplace_back([this, point] { input_.pointerMove(point); });
+    touches_.push_back(Touch{.kind = Touch::Kind::Move, .point = point});
   }
-  touches_.emplace_back([this, to] { input_.pointerUp(to); });
+  touches_.push_back(Touch{.kind = Touch::Kind::Up, .point = to});
   for (int i = 0; i < kSettleFrames; ++i) touches_.emplace_back();
+}
+
+void Autoplayer::perform(const Touch& touch) {
+  switch (touch.kind) {
+    case Touch::Kind::Rest:
+      break;
+    case Touch::Kind::Sign: {
+      const char name[] = {'S', 'i', 'g', 'n', touch.sign};
+      tap(std::string_view(name, sizeof name));
+      break;
+    }
+    case Touch::Kind::Down:
+      input_.pointerDown(touch.point);
+      break;
+    case Touch::Kind::Move:
+      input_.pointerMove(touch.point);
+      break;
+    case Touch::Kind::Up:
+      input_.pointerUp(touch.point);
+      break;
+  }
 }
 
 bool Autoplayer::onScreen(std::string_view name) const {

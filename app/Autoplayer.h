@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +20,7 @@ class World;
 namespace Quorvex {
 
 class Enemy;
+class Hostage;
 
 // A headless player. Every frame it looks at what a person would see (the menus on screen, the
 // enemies of the running step with their kind, distance and state, the hostages, the sign
@@ -98,7 +99,13 @@ class Autoplayer final : public engine::FrameSystem {
   static float Bearing(const glm::vec3& facing, const glm::vec3& towards);
 
  private:
-  using Touch = std::function<void()>;
+  // One frame of the finger: nothing, a tap on a hand sign, or a pointer at a window point.
+  struct Touch {
+    enum class Kind : std::uint8_t { Rest, Sign, Down, Move, Up };
+    Kind kind = Kind::Rest;
+    char sign = 0;  // the hand sign's letter, for Sign
+    glm::vec2 point{0.0f};
+  };
 
   void playLevel();
   // On the home screen: taps the offered bonus it wants most, once per visit; true while it is
@@ -108,6 +115,7 @@ class Autoplayer final : public engine::FrameSystem {
   void aimAndCast(const Decision& decision);
   bool tap(std::string_view name);
   void drag(glm::vec2 from, glm::vec2 to, int frames);
+  void perform(const Touch& touch);
   void endLevel(engine::World& world, Result result);
   void gatherThreats();
   std::string signsShown() const;
@@ -118,7 +126,9 @@ class Autoplayer final : public engine::FrameSystem {
   Locator locator_;
   Mode mode_;
   // What the finger still has to do, one entry per frame (a drag's moves, a word's taps).
-  std::deque<Touch> touches_;
+  // Played from nextTouch_ on; emptied (keeping its storage) once played through.
+  std::vector<Touch> touches_;
+  std::size_t nextTouch_ = 0;
   std::vector<Level> levels_;
   bool playing_ = false;
   bool finished_ = false;
@@ -131,6 +141,10 @@ class Autoplayer final : public engine::FrameSystem {
   int bonusPatience_ = 0;    // frames still to wait for a wanted offer to become pressable
   std::vector<Threat> threats_;
   std::vector<Enemy*> seen_;  // the enemy of each threat
+  // Kept between frames so that looking at the running step allocates nothing.
+  std::vector<Enemy*> enemies_;
+  std::vector<Hostage*> hostages_;
+  std::vector<std::pair<Threat, Enemy*>> sighted_;
   // Enemies a single-target jutsu was cast at, and until when to wait for it to land.
   std::vector<std::pair<engine::Ref<Enemy>, double>> shotAt_;
 };

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
@@ -61,6 +62,22 @@ void traceEvent(const AnimationEvent& event) {
 AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)), values_(controller_->parameters.size()) {
   resetParameters();
+  reserveBindings();
+}
+
+// Room for the bindings of the largest clip and for every property the clips can write, so that
+// playing never grows them.
+void AnimatorRuntime::reserveBindings() {
+  std::size_t curves = 0, activations = 0, properties = 0;
+  for (const AnimatorState& s : controller_->states) {
+    if (s.clip == nullptr) continue;
+    curves = std::max(curves, s.clip->curves.size());
+    activations = std::max(activations, s.clip->activations.size());
+    properties += s.clip->curves.size() + s.clip->activations.size();
+  }
+  curves_.reserve(curves);
+  activations_.reserve(activations);
+  touched_.reserve(properties);
 }
 
 const std::string& AnimatorRuntime::stateName() const {

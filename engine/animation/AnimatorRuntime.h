@@ -71,6 +71,7 @@ class AnimatorRuntime {
   const AnimatorState& state() const { return controller_->states[static_cast<std::size_t>(state_)]; }
   const AnimationClip& clip() const { return *state().clip; }
   void resetParameters();
+  void reserveBindings();
   void enter(GameObject& owner, int state);
   void bind(GameObject& owner);
   void touch(const Object& object, Property property);

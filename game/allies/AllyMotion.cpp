@@ -26,9 +26,14 @@ std::vector<engine::Ref<Step>> AllyMotion::Steps(const Map* map) {
   std::vector<engine::Ref<Step>> steps;
   if (map == nullptr) return steps;
   std::vector<Step*> found;
-  map->gameObject().getComponentsInChildren<Step>(found);
+  Steps(map, found);
   for (Step* s : found) steps.emplace_back(s);
   return steps;
+}
+
+void AllyMotion::Steps(const Map* map, std::vector<Step*>& out) {
+  out.clear();
+  if (map != nullptr) map->gameObject().getComponentsInChildren<Step>(out);
 }
 
 float AllyMotion::Heading(const glm::vec3& direction) {

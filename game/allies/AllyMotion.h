@@ -23,6 +23,8 @@ class AllyMotion {
  public:
   // Every stage of `map` in hierarchy order; empty without a map.
   static std::vector<engine::Ref<Step>> Steps(const Map* map);
+  // The same into `out`, which is cleared first.
+  static void Steps(const Map* map, std::vector<Step*>& out);
   // The heading of `direction` about the vertical axis, in [0, 360) degrees (0 along +z).
   static float Heading(const glm::vec3& direction);
   static glm::quat FromHeading(float degrees);

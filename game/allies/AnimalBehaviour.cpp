@@ -107,20 +107,26 @@ void AnimalBehaviour::SearchTarget() {
     return;
   }
   const Step* step = _steps[static_cast<std::size_t>(current)].get();
-  std::vector<Enemy*> alive;
+  _alive.clear();
   if (step != nullptr && !step->IsDone()) {
-    for (Enemy* e : step->GetEnemies())
-      if (e->isAlive) alive.push_back(e);
+    step->GetEnemies(_alive);
+    std::erase_if(_alive, [](const Enemy* e) { return !e->isAlive; });
   }
-  if (alive.empty()) {
+  if (_alive.empty()) {
     invoke("SearchTarget", RETRY_DELAY);
     return;
   }
   const glm::vec3 here = transform().position();
-  std::stable_sort(alive.begin(), alive.end(), [&here](const Enemy* a, const Enemy* b) {
-    return glm::distance(here, a->transform().position()) < glm::distance(here, b->transform().position());
-  });
-  Enemy* chosen = _closest ? alive.front() : alive.back();
+  // The first of the closest in hierarchy order, or the last of the farthest.
+  Enemy* chosen = _alive.front();
+  float chosenDistance = glm::distance(here, chosen->transform().position());
+  for (Enemy* e : _alive) {
+    const float distance = glm::distance(here, e->transform().position());
+    if (_closest ? distance < chosenDistance : distance >= chosenDistance) {
+      chosen = e;
+      chosenDistance = distance;
+    }
+  }
   _target = chosen;
   _isRotating = true;
   engine::Trace::event("ally_target")

@@ -90,6 +90,7 @@ class AnimalBehaviour : public QXBehaviour {
   int _oldStep = 0;
   engine::Ref<engine::Animator> _animator;
   std::vector<engine::Ref<Step>> _steps;
+  std::vector<Enemy*> _alive;  // refilled by each search for a target
   engine::Ref<Enemy> _target;
   engine::SubscriptionToken _stateToken = 0;
 };

@@ -101,14 +101,14 @@ void MonkeyBehaviour::Shoot() {
     return;
   }
   InvokeCallback(random().range(0.0f, SHOOT_WAIT), [this] { StartShooting(); });
-  const std::vector<Enemy*> enemies = map->GetAllEnemiesOnStep();
-  if (enemies.empty()) return;
-  const int pick = random().range(0, static_cast<int>(enemies.size()));
-  _enemy = &enemies[static_cast<std::size_t>(pick)]->transform();
+  map->GetAllEnemiesOnStep(_stepEnemies);
+  if (_stepEnemies.empty()) return;
+  const int pick = random().range(0, static_cast<int>(_stepEnemies.size()));
+  _enemy = &_stepEnemies[static_cast<std::size_t>(pick)]->transform();
   if (engine::NavMeshAgent* agent = _navMeshAgent.get()) agent->setSpeed(WALK_SPEED);
   engine::Trace::event("ally_target")
       .str("name", name())
-      .str("target", enemies[static_cast<std::size_t>(pick)]->name());
+      .str("target", _stepEnemies[static_cast<std::size_t>(pick)]->name());
 }
 
 void MonkeyBehaviour::StartShooting() {

@@ -15,6 +15,7 @@ class Transform;
 
 namespace Quorvex {
 
+class Enemy;
 class Step;
 
 // One monkey of the gang: walks after its spot around the ninja, aims at an enemy of the running
@@ -75,6 +76,7 @@ class MonkeyBehaviour : public QXBehaviour {
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::NavMeshAgent> _navMeshAgent;
   std::vector<engine::Ref<Step>> _steps;
+  std::vector<Enemy*> _stepEnemies;  // refilled by each choice of a target
 };
 
 }  // namespace Quorvex

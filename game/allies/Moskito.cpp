@@ -99,10 +99,10 @@ void Moskito::SetNewPositions() {
 
 void Moskito::ChangeDestination() {
   const Map* map = game() != nullptr ? game()->map() : nullptr;
-  const std::vector<engine::Ref<Step>> steps = AllyMotion::Steps(map);
-  if (steps.empty()) return;
-  const int index = map->actualStep() % static_cast<int>(steps.size());
-  const Step* s = steps[static_cast<std::size_t>(index)].get();
+  AllyMotion::Steps(map, _steps);
+  if (_steps.empty()) return;
+  const int index = map->actualStep() % static_cast<int>(_steps.size());
+  const Step* s = _steps[static_cast<std::size_t>(index)];
   const engine::Transform* start = s != nullptr ? s->startPos.get() : nullptr;
   if (start == nullptr) return;
   _destination = start->position() + start->forward() * _forward + glm::vec3(0.0f, _up, 0.0f);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldVisitor.h"
@@ -17,6 +18,8 @@ class Transform;
 }  // namespace engine
 
 namespace Quorvex {
+
+class Step;
 
 // A big mosquito hovering ahead of the running step, its belly full of coins. Every physics step
 // in which a jutsu touches it spills one coin, which flies to the ninja and adds one coin; empty,
@@ -92,6 +95,7 @@ class Moskito : public QXBehaviour {
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::Rigidbody> _rigidbody;
   engine::SubscriptionToken _stateToken = 0;
+  std::vector<Step*> _steps;  // refilled by each change of destination
 };
 
 }  // namespace Quorvex

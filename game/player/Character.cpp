@@ -500,22 +500,22 @@ void Character::InvokeQueenBugStart() {
 
 // ---- The running step's enemies ----
 
-std::vector<Enemy*> Character::EnemiesOfRunningStep() const {
-  std::vector<Enemy*> enemies;
+const std::vector<Enemy*>& Character::EnemiesOfRunningStep() {
+  _stepEnemies.clear();
   const Game* g = game();
   const Map* map = g != nullptr ? g->map() : nullptr;
   const Step* step = map != nullptr ? map->runningStep() : nullptr;
-  if (step == nullptr) return enemies;
+  if (step == nullptr) return _stepEnemies;
   for (engine::Transform* child : step->transform().children()) {
-    if (Enemy* enemy = child->gameObject().getComponent<Enemy>()) enemies.push_back(enemy);
+    if (Enemy* enemy = child->gameObject().getComponent<Enemy>()) _stepEnemies.push_back(enemy);
   }
-  return enemies;
+  return _stepEnemies;
 }
 
 void Character::ParalysisStart() {
   const int level = SkillLevel("Paralysis");
   const float duration = ParalysisDuration(level);
-  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  const std::vector<Enemy*>& enemies = EnemiesOfRunningStep();
   engine::Trace::event("paralysis")
       .integer("level", level)
       .num("duration", duration)
@@ -537,7 +537,7 @@ void Character::Resizing() {
   const int level = SkillLevel("Resizer");
   const float k = 0.5f * static_cast<float>(level);
   auto* tweens = world()->findSystem<engine::TweenManager>();
-  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  const std::vector<Enemy*>& enemies = EnemiesOfRunningStep();
   engine::Trace::event("resizing")
       .integer("level", level)
       .integer("enemies", static_cast<std::int64_t>(enemies.size()));
@@ -558,7 +558,7 @@ void Character::FearEnemies() {
   engine::Transform* bin = g != nullptr ? g->trash.get() : nullptr;
   const ResourcesManager* resources = resourcesManager();
   const engine::Template* fear = resources != nullptr ? resources->GetFxPrefab("fxFear") : nullptr;
-  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  const std::vector<Enemy*>& enemies = EnemiesOfRunningStep();
   engine::Trace::event("fear")
       .integer("level", level)
       .integer("enemies", static_cast<std::int64_t>(enemies.size()));
@@ -577,7 +577,7 @@ void Character::FearEnemies() {
 }
 
 void Character::ActivateSeism() {
-  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  const std::vector<Enemy*>& enemies = EnemiesOfRunningStep();
   engine::Trace::event("seism").integer("enemies", static_cast<std::int64_t>(enemies.size()));
   for (Enemy* enemy : enemies) enemy->DieAndFracture(0.0f, SkillInfos::SkillType::None);
   // As the Boost does, the seism switches a running Boost off BOOST_DURATION later.
@@ -662,7 +662,7 @@ void Character::InvokeUltimateSwordStart() {
 }
 
 void Character::ActivateUltimateMutation() {
-  const std::vector<Enemy*> enemies = EnemiesOfRunningStep();
+  const std::vector<Enemy*>& enemies = EnemiesOfRunningStep();
   engine::Trace::event("ultimate")
       .str("action", "mutation")
       .integer("enemies", static_cast<std::int64_t>(enemies.size()));

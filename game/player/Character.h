@@ -163,7 +163,8 @@ class Character : public QXBehaviour {
   void SetVelocity(engine::GameObject& projectile, const SkillDatas& datas, int level) const;
   void PushBubble(engine::GameObject& bubble, const SkillDatas& datas, int level);
   void HandFeedback(float strength, bool heavy);
-  std::vector<Enemy*> EnemiesOfRunningStep() const;
+  // The enemies placed directly under the running step, in a buffer the next call refills.
+  const std::vector<Enemy*>& EnemiesOfRunningStep();
   // The skill template `packName` at `position` with the character's rotation, made a child of
   // the map; null when the catalogue has no such pack.
   engine::GameObject* SpawnPack(std::string_view packName, const glm::vec3& position);
@@ -175,6 +176,7 @@ class Character : public QXBehaviour {
   engine::Ref<engine::Animator> _animator;
   float _baseAnimSpeed = -1.0f;
   int _blackHolesShot = 0;
+  std::vector<Enemy*> _stepEnemies;
 };
 
 }  // namespace Quorvex

@@ -46,10 +46,8 @@ void Bug::ChooseTarget() {
   const Map* map = g != nullptr ? g->map() : nullptr;
   if (map == nullptr) return;
   const Enemy* before = _target.get();
-  _live.clear();
-  for (Enemy* enemy : map->GetAllEnemiesOnStep()) {
-    if (enemy->isAlive) _live.push_back(enemy);
-  }
+  map->GetAllEnemiesOnStep(_live);
+  std::erase_if(_live, [](const Enemy* enemy) { return !enemy->isAlive; });
   if (randomTarget) {
     if (!_live.empty())
       _target = _live[static_cast<std::size_t>(random().range(0, static_cast<int>(_live.size())))];

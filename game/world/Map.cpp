@@ -99,16 +99,16 @@ void Map::ShowMenuGame() const {
   if (CoinDisplay* coins = overlay->coinDisplay.get()) coins->DisplayCoins();
 }
 
-std::vector<Step*> Map::ActiveSteps() const {
-  std::vector<Step*> steps;
-  gameObject().getComponentsInChildren<Step>(steps);
-  return steps;
+const std::vector<Step*>& Map::ActiveSteps() const {
+  _steps.clear();
+  gameObject().getComponentsInChildren<Step>(_steps);
+  return _steps;
 }
 
 void Map::NextStep() {
   ++_actualStep;
   engine::Trace::event("map_next_step").integer("actualStep", _actualStep).integer("nbOfSteps", _nbOfSteps);
-  const std::vector<Step*> steps = ActiveSteps();
+  const std::vector<Step*>& steps = ActiveSteps();
   if (_actualStep >= static_cast<int>(steps.size())) return;
   _runningStep = steps[static_cast<std::size_t>(_actualStep)];
   InvokeCallback(kNextStepDelay, [next = _runningStep] {
@@ -117,14 +117,21 @@ void Map::NextStep() {
 }
 
 std::vector<Enemy*> Map::GetAllEnemiesOnStep() const {
-  if (Step* step = _runningStep.get()) return step->GetEnemies();
-  return {};
+  std::vector<Enemy*> enemies;
+  GetAllEnemiesOnStep(enemies);
+  return enemies;
+}
+
+void Map::GetAllEnemiesOnStep(std::vector<Enemy*>& out) const {
+  out.clear();
+  if (Step* step = _runningStep.get()) step->GetEnemies(out);
 }
 
 Enemy* Map::GetClosestAliveEnemy(const glm::vec3& point, bool includeCharmed, const Enemy* asking) const {
   Enemy* closest = nullptr;
   float best = 0.0f;
-  for (Enemy* enemy : GetAllEnemiesOnStep()) {
+  GetAllEnemiesOnStep(_stepEnemies);
+  for (Enemy* enemy : _stepEnemies) {
     if (enemy == asking || !enemy->isAlive || (enemy->isCharmed && !includeCharmed)) continue;
     const float distance = glm::distance(point, enemy->transform().position());
     if (closest != nullptr && distance >= best) continue;

@@ -34,6 +34,8 @@ class Map : public QXBehaviour {
   void NextStep();
   // The enemies of the running step; empty before play starts.
   std::vector<Enemy*> GetAllEnemiesOnStep() const;
+  // The same into `out`, which is cleared first.
+  void GetAllEnemiesOnStep(std::vector<Enemy*>& out) const;
   // The enemy of the running step nearest to `point` (the first in child order on a tie) among
   // those that can be fought: alive, not `asking` itself, and not charmed unless `includeCharmed`.
   Enemy* GetClosestAliveEnemy(const glm::vec3& point, bool includeCharmed,
@@ -46,11 +48,15 @@ class Map : public QXBehaviour {
   void ShowMenuGame() const;
   // Destroys the hand-sign buttons of the in-game menu's ActionsPanel.
   void RemoveSigns() const;
-  std::vector<Step*> ActiveSteps() const;
+  // The active steps in hierarchy order, in a buffer the next call refills.
+  const std::vector<Step*>& ActiveSteps() const;
 
   int _actualStep = 0;
   int _nbOfSteps = 999;
   engine::Ref<Step> _runningStep;
+  // Reused by the searches of the running step's enemies, which ask every frame.
+  mutable std::vector<Enemy*> _stepEnemies;
+  mutable std::vector<Step*> _steps;
   engine::SubscriptionToken _stateToken = 0;
   bool _winScheduled = false;
 };

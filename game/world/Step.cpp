@@ -29,8 +29,13 @@ void Step::update() {
 
 std::vector<Enemy*> Step::GetEnemies() const {
   std::vector<Enemy*> enemies;
-  gameObject().getComponentsInChildren<Enemy>(enemies);
+  GetEnemies(enemies);
   return enemies;
+}
+
+void Step::GetEnemies(std::vector<Enemy*>& out) const {
+  out.clear();
+  gameObject().getComponentsInChildren<Enemy>(out);
 }
 
 void Step::ActivateEnemies() {

@@ -25,6 +25,8 @@ class Step : public QXBehaviour {
 
   // Every active enemy in the step's subtree, in hierarchy order.
   std::vector<Enemy*> GetEnemies() const;
+  // The same into `out`, which is cleared first: a caller that asks every frame keeps the buffer.
+  void GetEnemies(std::vector<Enemy*>& out) const;
   // Wakes the sleeping enemies on a later frame.
   virtual void ActivateEnemies();
   // The ninja jumps onto this step; its enemies wake when he lands.
