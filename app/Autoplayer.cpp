@@ -76,6 +76,8 @@ constexpr int kLongMapSteps = 6;
 // How long it waits for a wanted offer to become pressable (a rewarded advertisement to be
 // ready) before it declines.
 constexpr int kBonusPatienceFrames = 5 * 60;
+// Room kept for what one look at a step finds: more only on a step of more enemies or hostages.
+constexpr std::size_t kEnemiesInSight = 32;
 
 bool shows(std::string_view signs, std::string_view word) {
   return std::all_of(word.begin(), word.end(),
@@ -120,6 +122,12 @@ Autoplayer::Autoplayer(engine::World& world, engine::Input& input, Locator locat
       mode_(mode),
       bonusPatience_(kBonusPatienceFrames) {
   touches_.reserve(static_cast<std::size_t>(std::max(kDragFrames + kSettleFrames + 2, 3 * kTapGap)));
+  threats_.reserve(kEnemiesInSight);
+  seen_.reserve(kEnemiesInSight);
+  enemies_.reserve(kEnemiesInSight);
+  hostages_.reserve(kEnemiesInSight);
+  sighted_.reserve(kEnemiesInSight);
+  shotAt_.reserve(kEnemiesInSight);
   world_.addSystem(engine::FramePhase::Input, *this);
 }
 

@@ -14,6 +14,10 @@ NavMeshPath::NavMeshPath() {
   polygons_.reserve(kReservedPolygons);
 }
 
+NavMeshPath::NavMeshPath(const NavMeshPath& other) : NavMeshPath() {
+  *this = other;
+}
+
 float NavMeshPath::length() const {
   float total = 0.0f;
   for (std::size_t i = 1; i < corners_.size(); ++i) total += glm::distance(corners_[i - 1], corners_[i]);

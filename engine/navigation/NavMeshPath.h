@@ -16,6 +16,9 @@ enum class NavMeshPathStatus { Complete, Partial, Invalid };
 class NavMeshPath {
  public:
   NavMeshPath();
+  // A copy has the buffers of a new path, whatever the size of the original's.
+  NavMeshPath(const NavMeshPath& other);
+  NavMeshPath& operator=(const NavMeshPath& other) = default;
 
   NavMeshPathStatus status() const { return status_; }
   const std::vector<glm::vec3>& corners() const { return corners_; }

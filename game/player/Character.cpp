@@ -41,6 +41,9 @@ namespace Quorvex {
 
 namespace {
 
+constexpr std::size_t kBufferedObjects = 32;
+constexpr std::size_t kBufferedPath = 96;
+
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 // The first entry of the skill data registry named `skillName`, as UpgradesManager::GetDatas
@@ -83,6 +86,12 @@ void Character::reflect(engine::FieldVisitor& visitor) {
 
 void Character::awake() {
   QXBehaviour::awake();
+  // The buffers of the jutsu that look at the step or end a projectile, grown before play.
+  _stepEnemies.reserve(kBufferedObjects);
+  _particleSystems.reserve(kBufferedObjects);
+  _templatePath.reserve(kBufferedPath);
+  // The table of the operations its animation events call, made now rather than at the first cast.
+  operations();
   if (engine::Transform* bump = ultimateBump.get()) {
     bump->setLocalScale(glm::vec3(0.0f));
     bump->gameObject().setActive(false);
@@ -271,7 +280,7 @@ engine::GameObject* Character::ShootProjectile(std::string_view projectileName, 
   const auto prefab = skill->element.fxPrefabAt(level);
   if (!prefab) return nullptr;
   const std::shared_ptr<const engine::Template> original =
-      engine::Resources::instance().loadTemplate(std::string(SKILL_TEMPLATES) + std::string(*prefab));
+      engine::Resources::instance().loadTemplate(SkillTemplatePath(*prefab));
   if (original == nullptr) return nullptr;
   engine::GameObject* projectile = Spawn(*original, ShootingPoint() + position, rotation);
   engine::Trace::event("projectile")
@@ -309,17 +318,22 @@ void Character::EndOfLife(engine::GameObject& projectile, const SkillsDictionary
   }
   if (const auto explosion = datas.explosionPrefabAt(level)) {
     const std::shared_ptr<const engine::Template> original =
-        engine::Resources::instance().loadTemplate(std::string(SKILL_TEMPLATES) + std::string(*explosion));
+        engine::Resources::instance().loadTemplate(SkillTemplatePath(*explosion));
     if (original != nullptr)
       Spawn(*original, projectile.transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
   world()->destroy(projectile);
 }
 
+std::string_view Character::SkillTemplatePath(std::string_view name) {
+  _templatePath.assign(SKILL_TEMPLATES).append(name);
+  return _templatePath;
+}
+
 void Character::FadeParticles(engine::GameObject& parent) {
-  std::vector<engine::ParticleSystem*> systems;
-  parent.getComponentsInChildren<engine::ParticleSystem>(systems);
-  for (engine::ParticleSystem* system : systems) system->looping = false;
+  _particleSystems.clear();
+  parent.getComponentsInChildren<engine::ParticleSystem>(_particleSystems);
+  for (engine::ParticleSystem* system : _particleSystems) system->looping = false;
   if (auto* body = parent.getComponentInChildren<engine::Rigidbody>()) body->setIsKinematic(true);
   if (auto* collider = parent.getComponentInChildren<engine::Collider>()) collider->setEnabled(false);
 }

@@ -15,6 +15,7 @@ namespace engine {
 class Animator;
 class Camera;
 class GameObject;
+class ParticleSystem;
 class Template;
 class Transform;
 }  // namespace engine
@@ -96,7 +97,7 @@ class Character : public QXBehaviour {
                                       const glm::quat& rotation, float fadeDuration, LaunchSetup action);
   // Stops a projectile hurting: its particle systems stop looping, its rigid body becomes
   // kinematic and the first collider in it is disabled.
-  static void FadeParticles(engine::GameObject& parent);
+  void FadeParticles(engine::GameObject& parent);
 
   // Projectiles.
   void ShootFireBall();
@@ -165,6 +166,8 @@ class Character : public QXBehaviour {
   void HandFeedback(float strength, bool heavy);
   // The enemies placed directly under the running step, in a buffer the next call refills.
   const std::vector<Enemy*>& EnemiesOfRunningStep();
+  // SKILL_TEMPLATES followed by `name`, in a buffer the next call refills.
+  std::string_view SkillTemplatePath(std::string_view name);
   // The skill template `packName` at `position` with the character's rotation, made a child of
   // the map; null when the catalogue has no such pack.
   engine::GameObject* SpawnPack(std::string_view packName, const glm::vec3& position);
@@ -177,6 +180,8 @@ class Character : public QXBehaviour {
   float _baseAnimSpeed = -1.0f;
   int _blackHolesShot = 0;
   std::vector<Enemy*> _stepEnemies;
+  std::vector<engine::ParticleSystem*> _particleSystems;
+  std::string _templatePath;
 };
 
 }  // namespace Quorvex

@@ -30,7 +30,10 @@ void Map::reflect(engine::FieldVisitor& visitor) {
 
 void Map::awake() {
   QXBehaviour::awake();
-  if (transform().childCount() > 0) _nbOfSteps = static_cast<int>(transform().child(0).childCount());
+  if (transform().childCount() > 0) {
+    _nbOfSteps = static_cast<int>(transform().child(0).childCount());
+    _steps.reserve(static_cast<std::size_t>(_nbOfSteps));
+  }
   if (Game* g = game()) {
     _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Game_onStateChanged(state); });
   }

@@ -18,6 +18,11 @@ void Step::reflect(engine::FieldVisitor& visitor) {
   visitor.field("jumpPower", jumpPower);
 }
 
+void Step::awake() {
+  QXBehaviour::awake();
+  _enemies.reserve(transform().childCount());
+}
+
 void Step::update() {
   if (_stepEnd || transform().childCount() != 1) return;
   Map* map = gameObject().getComponentInParent<Map>();
@@ -39,7 +44,8 @@ void Step::GetEnemies(std::vector<Enemy*>& out) const {
 }
 
 void Step::ActivateEnemies() {
-  for (Enemy* enemy : GetEnemies()) {
+  GetEnemies(_enemies);
+  for (Enemy* enemy : _enemies) {
     if (enemy->isActive) continue;
     InvokeCallback(0.0f, [target = engine::Ref<Enemy>(enemy)] {
       if (Enemy* e = target.get()) e->ActivateEnemy();

@@ -21,6 +21,7 @@ class Step : public QXBehaviour {
   float jumpPower = 4.0f;
 
   void reflect(engine::FieldVisitor& visitor) override;
+  void awake() override;
   void update() override;
 
   // Every active enemy in the step's subtree, in hierarchy order.
@@ -37,6 +38,7 @@ class Step : public QXBehaviour {
   void Land();
 
   bool _stepEnd = false;
+  std::vector<Enemy*> _enemies;  // refilled by each wake-up
 };
 
 }  // namespace Quorvex
