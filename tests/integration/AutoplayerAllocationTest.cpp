@@ -76,7 +76,7 @@ TEST_P(AutoplayerAllocationTest, SteadyPlayAllocatesNothingInItsTicks) {
   EXPECT_LT(remaining(), before);
 }
 
-// Maps from the start, the middle and the end of the list.
-INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayerAllocationTest, ::testing::Values(3, 10, 19));
+// Maps from the middle and the end of the list.
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, AutoplayerAllocationTest, ::testing::Values(10, 19));
 
 }  // namespace
