@@ -15,6 +15,12 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// Room for the events of a few frames of every finger, so that queueing them does not allocate.
+Input::Input() {
+  pending_.reserve(4 * kMaxFingers);
+  deferred_.reserve(4 * kMaxFingers);
+}
+
 bool Input::isPointer(EventKind kind) {
   return kind == EventKind::PointerDown || kind == EventKind::PointerMove || kind == EventKind::PointerUp;
 }

@@ -30,6 +30,8 @@ class Input final : public FrameSystem {
   static constexpr FingerId kFirstFinger = 0;
   static constexpr std::size_t kMaxFingers = 10;
 
+  Input();
+
   // A finger that is down this frame, or was lifted in it.
   struct Finger {
     FingerId id = kFirstFinger;

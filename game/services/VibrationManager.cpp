@@ -26,23 +26,25 @@ void VibrationManager::HeavyImpact(float delta, std::string_view key) {
 
 void VibrationManager::Pulse(engine::HapticPreset preset, std::string_view name, float delta,
                              std::string_view key) {
-  const std::string_view result = Accept(std::string(name) + "-" + std::string(key), delta);
+  _pulseKey.assign(name).append("-").append(key);
+  const std::string_view result = Accept(_pulseKey, delta);
   bool felt = false;
   if (result == "played") {
     ++_pulseCount;
     felt = engine::Haptics::play(preset);
-    engine::Log::debug("[VIBRATION] " + std::string(name) +
-                       (felt ? ": felt on a game controller" : ": nothing to feel it"));
+    if (engine::Log::debugEnabled())
+      engine::Log::debug("[VIBRATION] " + std::string(name) +
+                         (felt ? ": felt on a game controller" : ": nothing to feel it"));
   }
   engine::Trace::event("pulse").str("name", name).str("key", key).str("result", result).flag("felt", felt);
 }
 
-std::string_view VibrationManager::Accept(std::string pulseKey, float delta) {
+std::string_view VibrationManager::Accept(std::string_view pulseKey, float delta) {
   if (!PulsesAllowed()) return "muted";
   const double now = time().time();
   const auto it = _vibrations.find(pulseKey);
   if (it == _vibrations.end()) {
-    _vibrations.emplace(std::move(pulseKey), now + delta);
+    _vibrations.emplace(pulseKey, now + delta);
   } else {
     if (now < it->second) return "guarded";
     it->second = now + delta;

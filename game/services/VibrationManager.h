@@ -31,10 +31,11 @@ class VibrationManager : public QXBehaviour {
  private:
   void Pulse(engine::HapticPreset preset, std::string_view name, float delta, std::string_view key);
   // Applies the switches and the repeat guard: "muted", "guarded" or "played".
-  std::string_view Accept(std::string pulseKey, float delta);
+  std::string_view Accept(std::string_view pulseKey, float delta);
   bool PulsesAllowed() const;
 
   std::map<std::string, double, std::less<>> _vibrations;
+  std::string _pulseKey;  // the key of the pulse being asked for, refilled by each
   int _pulseCount = 0;
 };
 

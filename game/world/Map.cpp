@@ -1,5 +1,6 @@
 #include "game/world/Map.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/animation/Animator.h"
@@ -33,6 +34,10 @@ void Map::awake() {
   if (transform().childCount() > 0) {
     _nbOfSteps = static_cast<int>(transform().child(0).childCount());
     _steps.reserve(static_cast<std::size_t>(_nbOfSteps));
+    std::size_t mostPlaced = 0;
+    for (const engine::Transform* step : transform().child(0).children())
+      mostPlaced = std::max(mostPlaced, step->childCount());
+    _stepEnemies.reserve(mostPlaced);
   }
   if (Game* g = game()) {
     _stateToken = g->onStateChanged.subscribe([this](Game::States state) { Game_onStateChanged(state); });
