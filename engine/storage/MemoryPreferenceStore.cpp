@@ -35,6 +35,13 @@ std::optional<std::string> MemoryPreferenceStore::findString(std::string_view ke
   return find<std::string>(key);
 }
 
+bool MemoryPreferenceStore::readString(std::string_view key, std::string& into) const {
+  const auto it = values_.find(key);
+  const std::string* value = it != values_.end() ? std::get_if<std::string>(&it->second) : nullptr;
+  if (value != nullptr) into.assign(*value);
+  return value != nullptr;
+}
+
 bool MemoryPreferenceStore::setInt(std::string_view key, std::int32_t value) {
   set(key, value);
   return true;

@@ -17,6 +17,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::optional<std::int32_t> findInt(std::string_view key) const override;
   std::optional<float> findFloat(std::string_view key) const override;
   std::optional<std::string> findString(std::string_view key) const override;
+  bool readString(std::string_view key, std::string& into) const override;
   bool setInt(std::string_view key, std::int32_t value) override;
   bool setFloat(std::string_view key, float value) override;
   bool setString(std::string_view key, std::string_view value) override;

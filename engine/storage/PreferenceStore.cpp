@@ -1,5 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
+#include <utility>
+
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -10,6 +12,12 @@ PreferenceStore* currentStore = nullptr;
 
 PreferenceStore* PreferenceStore::current() {
   return currentStore;
+}
+
+bool PreferenceStore::readString(std::string_view key, std::string& into) const {
+  std::optional<std::string> value = findString(key);
+  if (value) into = std::move(*value);
+  return value.has_value();
 }
 
 void PreferenceStore::markNotKept(std::string_view reason) {

@@ -19,6 +19,10 @@ class PreferenceStore {
   virtual std::optional<std::int32_t> findInt(std::string_view key) const = 0;
   virtual std::optional<float> findFloat(std::string_view key) const = 0;
   virtual std::optional<std::string> findString(std::string_view key) const = 0;
+  // Copies the string under `key` into `into`, reusing its storage, so that a caller who keeps
+  // the buffer reads without allocating once it is large enough; false (`into` unchanged) when
+  // there is no string under `key`.
+  virtual bool readString(std::string_view key, std::string& into) const;
   virtual bool setInt(std::string_view key, std::int32_t value) = 0;
   virtual bool setFloat(std::string_view key, float value) = 0;
   virtual bool setString(std::string_view key, std::string_view value) = 0;

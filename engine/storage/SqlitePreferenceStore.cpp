@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -136,6 +137,29 @@ std::optional<std::string> unhex(std::string_view word) {
   return bytes;
 }
 
+// What a key reads as: a value of one type, or none (a record whose value fits no type: an int
+// out of range, a value of another column type), which still holds the key.
+using StoredValue = std::variant<std::monostate, std::int32_t, float, std::string>;
+
+// The value of a record (key, type, value) as the store reads it back.
+StoredValue recordValue(sqlite3_stmt* row) {
+  const std::string_view type = columnText(row, 1);
+  const int column = sqlite3_column_type(row, 2);
+  if (type == kInt && column == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+    if (value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max())
+      return static_cast<std::int32_t>(value);
+  } else if (type == kFloat && column == SQLITE_FLOAT) {
+    return static_cast<float>(sqlite3_column_double(row, 2));
+  } else if (type == kFloat && column == SQLITE_NULL) {  // SQLite stores a NaN as NULL
+    return std::numeric_limits<float>::quiet_NaN();
+  } else if (type == kString && column == SQLITE_TEXT) {
+    return std::string(columnText(row, 2));
+  }
+  return std::monostate{};
+}
+
 }  // namespace
 
 // A write the file has not taken yet: a value under a key, a key deleted, or every key deleted.
@@ -144,8 +168,6 @@ struct SqlitePreferenceStore::PendingWrite {
   Kind kind;
   std::string key;
   std::variant<std::int32_t, float, std::string> value;
-
-  bool concerns(std::string_view k) const { return kind == Kind::DeleteAll || key == k; }
 
   // One line of the pending file: "all", "delete KEY", or "int|float|string KEY VALUE", with the
   // key and a string in hex, a float by its bits.
@@ -190,7 +212,6 @@ struct SqlitePreferenceStore::PendingWrite {
 struct SqlitePreferenceStore::Impl {
   fs::path path;
   sqlite3* db = nullptr;
-  sqlite3_stmt* find = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
@@ -198,11 +219,15 @@ struct SqlitePreferenceStore::Impl {
   std::string journal;
   std::string writeError;             // what SQLite said of the last write that failed
   std::vector<PendingWrite> pending;  // in the order they were made
+  // What every key reads as: the file's records, read once at the open, with every write made
+  // since over them, whether the file has taken it yet or it still waits. The store is the file's
+  // only writer while it is open, so no read needs to go to the file.
+  std::map<std::string, StoredValue, std::less<>> values;
 
   explicit Impl(fs::path file) : path(std::move(file)) {}
   ~Impl() {
     landAtClose();
-    for (sqlite3_stmt* statement : {find, upsert, remove, removeAll, checkpoint}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {upsert, remove, removeAll, checkpoint}) sqlite3_finalize(statement);
     sqlite3_close(db);
   }
   Impl(const Impl&) = delete;
@@ -231,7 +256,42 @@ struct SqlitePreferenceStore::Impl {
     if (auto f =
             exec(synchronous == Synchronous::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
       return f;
-    return prepareStatements();
+    if (auto f = prepareStatements()) return f;
+    return readValues();
+  }
+
+  std::optional<OpenFailure> readValues() {
+    return query("SELECT key, type, value FROM preferences", [this](sqlite3_stmt* row) {
+      values.insert_or_assign(std::string(columnText(row, 0)), recordValue(row));
+      return true;
+    });
+  }
+
+  // Makes what `w` writes what its key reads as.
+  void remember(const PendingWrite& w) {
+    switch (w.kind) {
+      case PendingWrite::Kind::DeleteAll:
+        values.clear();
+        return;
+      case PendingWrite::Kind::Delete:
+        if (const auto it = values.find(w.key); it != values.end()) values.erase(it);
+        return;
+      case PendingWrite::Kind::Value:
+        break;
+    }
+    StoredValue value = std::visit([](const auto& v) { return StoredValue(v); }, w.value);
+    if (const auto it = values.find(w.key); it != values.end()) {
+      it->second = std::move(value);
+    } else {
+      values.emplace(w.key, std::move(value));
+    }
+  }
+
+  // The value under `key` if it is a T.
+  template <class T>
+  const T* valueOf(std::string_view key) const {
+    const auto it = values.find(key);
+    return it != values.end() ? std::get_if<T>(&it->second) : nullptr;
   }
 
   std::optional<OpenFailure> exec(const char* sql) {
@@ -309,7 +369,6 @@ struct SqlitePreferenceStore::Impl {
   }
 
   std::optional<OpenFailure> prepareStatements() {
-    if (auto f = prepare("SELECT type, value FROM preferences WHERE key = ?1", find)) return f;
     if (auto f = prepare("INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
                          "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                          upsert))
@@ -317,15 +376,6 @@ struct SqlitePreferenceStore::Impl {
     if (auto f = prepare("DELETE FROM preferences WHERE key = ?1", remove)) return f;
     if (auto f = prepare("DELETE FROM preferences", removeAll)) return f;
     return prepare("PRAGMA wal_checkpoint(FULL)", checkpoint);
-  }
-
-  // Steps `find` for `key`; true when a row of type `type` is under it (its value is column 1).
-  bool lookup(std::string_view key, std::string_view type) const {
-    bindText(find, 1, key);
-    const int rc = sqlite3_step(find);
-    if (rc == SQLITE_ROW) return columnText(find, 0) == type;
-    if (rc != SQLITE_DONE) traceFailure("prefs_read_failed", key, rc);
-    return false;
   }
 
   // Runs a write statement whose parameters are bound; the statement commits on its own.
@@ -366,14 +416,6 @@ struct SqlitePreferenceStore::Impl {
       return write(w.key, kFloat, [v = *f](sqlite3_stmt* st, int n) { sqlite3_bind_double(st, n, v); });
     return write(w.key, kString,
                  [&v = std::get<std::string>(w.value)](sqlite3_stmt* st, int n) { bindText(st, n, v); });
-  }
-
-  // The newest waiting write that decides what `key` reads as, if any.
-  const PendingWrite* pendingFor(std::string_view key) const {
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-      if (it->concerns(key)) return &*it;
-    }
-    return nullptr;
   }
 
   // Hands the file what waits, oldest first, for as long as it takes them.
@@ -435,6 +477,7 @@ struct SqlitePreferenceStore::Impl {
         Trace::event("prefs_pending_unreadable").str("line", line);
         continue;
       }
+      remember(*w);
       pending.push_back(std::move(*w));
     }
     land();
@@ -524,18 +567,10 @@ std::string fileUri(const fs::path& file) {
 
 void copyRecord(sqlite3_stmt* row, PreferenceStore& into) {
   const std::string key(columnText(row, 0));
-  const std::string_view type = columnText(row, 1);
-  const int column = sqlite3_column_type(row, 2);
-  if (type == kInt && column == SQLITE_INTEGER) {
-    const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-    if (value >= std::numeric_limits<std::int32_t>::min() &&
-        value <= std::numeric_limits<std::int32_t>::max())
-      into.setInt(key, static_cast<std::int32_t>(value));
-  } else if (type == kFloat && column == SQLITE_FLOAT) {
-    into.setFloat(key, static_cast<float>(sqlite3_column_double(row, 2)));
-  } else if (type == kString && column == SQLITE_TEXT) {
-    into.setString(key, columnText(row, 2));
-  }
+  const StoredValue value = recordValue(row);
+  if (const auto* i = std::get_if<std::int32_t>(&value)) into.setInt(key, *i);
+  if (const auto* f = std::get_if<float>(&value)) into.setFloat(key, *f);
+  if (const auto* text = std::get_if<std::string>(&value)) into.setString(key, *text);
 }
 
 }  // namespace
@@ -565,52 +600,29 @@ const fs::path& SqlitePreferenceStore::path() const {
   return impl_->path;
 }
 
-// What a waiting write makes a read of type T find: its value if it is one of that type.
-template <class T>
-std::optional<T> SqlitePreferenceStore::pendingValue(const PendingWrite& w) {
-  if (w.kind != PendingWrite::Kind::Value) return std::nullopt;
-  if (const T* value = std::get_if<T>(&w.value)) return *value;
-  return std::nullopt;
-}
-
 bool SqlitePreferenceStore::hasKey(std::string_view key) const {
-  if (const PendingWrite* w = impl_->pendingFor(key)) return w->kind == PendingWrite::Kind::Value;
-  const StatementUse use(impl_->find);
-  bindText(impl_->find, 1, key);
-  const int rc = sqlite3_step(impl_->find);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->traceFailure("prefs_read_failed", key, rc);
-  return rc == SQLITE_ROW;
+  return impl_->values.find(key) != impl_->values.end();
 }
 
 std::optional<std::int32_t> SqlitePreferenceStore::findInt(std::string_view key) const {
-  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<std::int32_t>(*w);
-  const StatementUse use(impl_->find);
-  if (!impl_->lookup(key, kInt) || sqlite3_column_type(impl_->find, 1) != SQLITE_INTEGER) return std::nullopt;
-  const sqlite3_int64 value = sqlite3_column_int64(impl_->find, 1);
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  const std::int32_t* value = impl_->valueOf<std::int32_t>(key);
+  return value != nullptr ? std::optional<std::int32_t>(*value) : std::nullopt;
 }
 
 std::optional<float> SqlitePreferenceStore::findFloat(std::string_view key) const {
-  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<float>(*w);
-  const StatementUse use(impl_->find);
-  if (!impl_->lookup(key, kFloat)) return std::nullopt;
-  switch (sqlite3_column_type(impl_->find, 1)) {
-    case SQLITE_FLOAT:
-      return static_cast<float>(sqlite3_column_double(impl_->find, 1));
-    case SQLITE_NULL:  // SQLite stores a NaN as NULL
-      return std::numeric_limits<float>::quiet_NaN();
-    default:
-      return std::nullopt;
-  }
+  const float* value = impl_->valueOf<float>(key);
+  return value != nullptr ? std::optional<float>(*value) : std::nullopt;
 }
 
 std::optional<std::string> SqlitePreferenceStore::findString(std::string_view key) const {
-  if (const PendingWrite* w = impl_->pendingFor(key)) return pendingValue<std::string>(*w);
-  const StatementUse use(impl_->find);
-  if (!impl_->lookup(key, kString) || sqlite3_column_type(impl_->find, 1) != SQLITE_TEXT) return std::nullopt;
-  return std::string(columnText(impl_->find, 1));
+  const std::string* value = impl_->valueOf<std::string>(key);
+  return value != nullptr ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+bool SqlitePreferenceStore::readString(std::string_view key, std::string& into) const {
+  const std::string* value = impl_->valueOf<std::string>(key);
+  if (value != nullptr) into.assign(*value);
+  return value != nullptr;
 }
 
 bool SqlitePreferenceStore::setInt(std::string_view key, std::int32_t value) {
@@ -636,6 +648,7 @@ bool SqlitePreferenceStore::deleteAll() {
 // What waits goes first, so the file always holds the writes in the order they were made; a
 // write the file does not take now waits with them, read back from memory meanwhile.
 bool SqlitePreferenceStore::write(PendingWrite w) {
+  impl_->remember(w);
   impl_->land();
   if (impl_->pending.empty() && impl_->perform(w)) return true;
   impl_->hold(std::move(w));

@@ -20,7 +20,9 @@ namespace engine {
 // none of it. What waits goes to the store before every later write, at save(), at the close and
 // at the next open, in the order the writes were made, as soon as the store takes it (traced
 // "prefs_pending_landed"; what the close leaves waiting, "prefs_pending_kept"). While writes
-// wait, a try waits for the store only briefly.
+// wait, a try waits for the store only briefly. Reads come from memory: the file is read once, at
+// the open, and every write is kept in memory as well as written through, so a read never waits
+// for the file nor finds it busy.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.db";
@@ -53,6 +55,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::optional<std::int32_t> findInt(std::string_view key) const override;
   std::optional<float> findFloat(std::string_view key) const override;
   std::optional<std::string> findString(std::string_view key) const override;
+  bool readString(std::string_view key, std::string& into) const override;
   bool setInt(std::string_view key, std::int32_t value) override;
   bool setFloat(std::string_view key, float value) override;
   bool setString(std::string_view key, std::string_view value) override;
@@ -66,8 +69,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   explicit SqlitePreferenceStore(std::unique_ptr<Impl> impl);
   struct PendingWrite;
   bool write(PendingWrite w);
-  template <class T>
-  static std::optional<T> pendingValue(const PendingWrite& w);
 
   std::unique_ptr<Impl> impl_;
 };

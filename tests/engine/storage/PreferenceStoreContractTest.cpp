@@ -10,6 +10,7 @@
 #include "StorageTestFolder.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/support/counting/AllocationCounter.h"
 
 namespace {
 
@@ -101,6 +102,35 @@ TEST_P(PreferenceStoreContractTest, DeleteRemovesOneKeyAndDeleteAllRemovesEvery)
   EXPECT_FALSE(store->hasKey("b"));
   EXPECT_EQ(store->getInt("b", -5), -5);
   EXPECT_TRUE(store->save());
+}
+
+// The game reads its numbers and strings during play: a read allocates nothing, a string read
+// into a buffer the caller keeps included.
+TEST_P(PreferenceStoreContractTest, ReadsAllocateNothing) {
+  const std::string name(40, 'n');  // past any short-string buffer
+  ASSERT_TRUE(store->setInt("COINS1", 120));
+  ASSERT_TRUE(store->setFloat("VOLUME", 0.5f));
+  ASSERT_TRUE(store->setString("PSEUDO1", name));
+  std::string buffer;
+  buffer.reserve(64);
+  bool found = false, absent = true;
+  std::optional<std::int32_t> coins;
+  std::optional<float> volume;
+  long allocations = -1;
+  {
+    const AllocationCounter counter;
+    found = store->hasKey("COINS1") && !store->hasKey("LEVEL1");
+    coins = store->findInt("COINS1");
+    volume = store->findFloat("VOLUME");
+    found = store->readString("PSEUDO1", buffer) && found;
+    absent = !store->readString("COINS1", buffer) && !store->readString("LEVEL1", buffer);
+    allocations = counter.heapCount();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_TRUE(found && absent);
+  EXPECT_EQ(coins, 120);
+  EXPECT_EQ(volume, 0.5f);
+  EXPECT_EQ(buffer, name) << "read, and left as it was by the reads that found nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

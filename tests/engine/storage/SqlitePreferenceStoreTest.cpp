@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -194,6 +196,84 @@ TEST_F(SqlitePreferenceStoreTest, WhatWaitsWhenTheStoreClosesLandsAtTheNextOpen)
   EXPECT_EQ(store.findString(""), odd);
   EXPECT_FALSE(store.hasKey("GONE"));
   EXPECT_FALSE(fs::exists(withPending()));
+}
+
+// The file is read once, at the open, and reads come from memory: what another program changes in
+// the file meanwhile is not read (the store is the file's only writer while it is open); the next
+// open reads the file as it is.
+TEST_F(SqlitePreferenceStoreTest, ReadsComeFromMemoryNotFromTheFile) {
+  SqlitePreferenceStore::Opened opened = open();
+  SqlitePreferenceStore& store = *opened.store;
+  ASSERT_TRUE(store.setInt("COINS1", 40));
+  ASSERT_TRUE(store.setString("PSEUDO1", "Ninja"));
+
+  execSql(
+      file(),
+      "UPDATE preferences SET value = 1 WHERE key = 'COINS1'; DELETE FROM preferences WHERE key = 'PSEUDO1'");
+  EXPECT_EQ(store.findInt("COINS1"), 40);
+  EXPECT_EQ(store.findString("PSEUDO1"), "Ninja");
+  EXPECT_TRUE(store.hasKey("PSEUDO1"));
+
+  ASSERT_TRUE(store.setInt("COINS1", 55));
+  EXPECT_EQ(store.findInt("COINS1"), 55);
+
+  opened.store.reset();
+  SqlitePreferenceStore::Opened reopened = open();
+  EXPECT_EQ(reopened.store->findInt("COINS1"), 55);
+  EXPECT_FALSE(reopened.store->hasKey("PSEUDO1")) << "the next open reads the file as it is";
+}
+
+// What a read finds in memory is what the file holds: after every kind of write, each read of the
+// live store matches the same read of a store opened on the file afresh.
+TEST_F(SqlitePreferenceStoreTest, ReadsFromMemoryMatchTheFileAfterEveryKindOfWrite) {
+  SqlitePreferenceStore::Opened opened = open();
+  SqlitePreferenceStore& store = *opened.store;
+  const std::string withNul("a\0b", 3);
+  const std::pair<const char*, std::function<bool()>> writes[] = {
+      {"an int", [&] { return store.setInt("k", -7); }},
+      {"a float over it", [&] { return store.setFloat("k", -0.0f); }},
+      {"a NaN", [&] { return store.setFloat("n", std::nanf("")); }},
+      {"a string with a NUL", [&] { return store.setString("k", withNul); }},
+      {"the empty key", [&] { return store.setString("", "empty"); }},
+      {"a delete", [&] { return store.deleteKey("k"); }},
+      {"a delete of every key", [&] { return store.deleteAll(); }},
+      {"a write after it", [&] { return store.setInt("k", std::numeric_limits<std::int32_t>::max()); }},
+  };
+  const auto sameFloat = [](std::optional<float> a, std::optional<float> b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return std::isnan(*a) ? std::isnan(*b) : *a == *b && std::signbit(*a) == std::signbit(*b);
+  };
+  for (const auto& [name, write] : writes) {
+    ASSERT_TRUE(write()) << name;
+    SqlitePreferenceStore::Opened fresh = open();
+    for (const std::string key : {"k", "n", "", "absent"}) {
+      SCOPED_TRACE(std::string(name) + ", key '" + key + "'");
+      EXPECT_EQ(store.hasKey(key), fresh.store->hasKey(key));
+      EXPECT_EQ(store.findInt(key), fresh.store->findInt(key));
+      EXPECT_TRUE(sameFloat(store.findFloat(key), fresh.store->findFloat(key)));
+      EXPECT_EQ(store.findString(key), fresh.store->findString(key));
+    }
+  }
+}
+
+// A record another program wrote with a value of no type the store knows holds its key, and
+// reads as absent whatever type is asked for.
+TEST_F(SqlitePreferenceStoreTest, ARecordOfNoKnownTypeHoldsItsKeyOnly) {
+  open().store.reset();
+  execSql(file(),
+          "INSERT INTO preferences VALUES ('big', 'int', 4294967296), ('text', 'int', '5'), "
+          "('blob', 'string', x'41'), ('odd', 'bool', 1), ('nan', 'float', NULL), ('ok', 'string', 'x')");
+  SqlitePreferenceStore::Opened opened = open();
+  for (const char* key : {"big", "text", "blob", "odd"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(opened.store->hasKey(key));
+    EXPECT_FALSE(opened.store->findInt(key));
+    EXPECT_FALSE(opened.store->findFloat(key));
+    EXPECT_FALSE(opened.store->findString(key));
+  }
+  ASSERT_TRUE(opened.store->findFloat("nan").has_value());
+  EXPECT_TRUE(std::isnan(*opened.store->findFloat("nan")));
+  EXPECT_EQ(opened.store->findString("ok"), "x");
 }
 
 TEST_F(SqlitePreferenceStoreTest, KeysThatLookLikeSqlAreJustKeys) {
