@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -213,8 +214,10 @@ class TemplateReader {
                   const std::string& parentPath, const std::string* rootName = nullptr);
   void readInstance(const Json& node, const std::string& path, GameObject& parent,
                     const std::string& parentPath);
-  bool loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
-                            Json& document);
+  // The document of the template `name` places, read and parsed once per build however often it
+  // is placed; null (with the faults said) when there is none.
+  std::shared_ptr<const Json> loadInstanceDocument(const std::string& name, const std::string& path,
+                                                   std::string& file);
   void applyOverrides(const Json& overrides, const std::string& path, int scope);
   void readComponentFields(Component& component, const Json& fields, const std::string& path);
   void readObjectProperties(const Json& node, const std::string& path, GameObject& object);
@@ -232,8 +235,15 @@ class TemplateReader {
   int scope_ = 0;
   // The files being read, outermost first, to refuse placements that place themselves.
   std::vector<std::string> chain_;
-  // Placed templates' documents, kept while their fields are resolved.
-  std::vector<std::unique_ptr<Json>> documents_;
+  // A placed file as it was read: its document (null when it does not parse), what it costs,
+  // and the faults of its parse, said again at each placement as a fresh read would.
+  struct PlacedFile {
+    std::shared_ptr<const Json> document;
+    std::size_t bytes = 0;
+    std::vector<ContentError> faults;
+  };
+  // Placed templates' files by path, kept while their fields are resolved.
+  std::unordered_map<std::string, PlacedFile> placedFiles_;
   // What the placed files have cost so far, held to ContentJson's limits of one file times
   // kPlacedFiles, so that placements that multiply stop early.
   std::size_t placedBytes_ = 0;
@@ -625,8 +635,9 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
   std::string name;
   if (!read(node["instance"], ContentError::member(path, "instance"), name)) return;
   std::string file;
-  auto document = std::make_unique<Json>();
-  if (!loadInstanceDocument(name, ContentError::member(path, "instance"), file, *document)) return;
+  const std::shared_ptr<const Json> document =
+      loadInstanceDocument(name, ContentError::member(path, "instance"), file);
+  if (document == nullptr) return;
   const auto root = document->is_object() ? document->find("root") : document->end();
   if (root == document->end() || !root->is_object()) {
     return fault(ContentError::member(path, "instance"),
@@ -660,11 +671,10 @@ void TemplateReader::readInstance(const Json& node, const std::string& path, Gam
   for (const auto& [inner, object] : scopes_[static_cast<std::size_t>(placedScope)]) {
     outer.emplace(inner == "." ? placedPath : placedPath + '/' + inner, object);
   }
-  documents_.push_back(std::move(document));
 }
 
-bool TemplateReader::loadInstanceDocument(const std::string& name, const std::string& path, std::string& file,
-                                          Json& document) {
+std::shared_ptr<const Json> TemplateReader::loadInstanceDocument(const std::string& name,
+                                                                 const std::string& path, std::string& file) {
   // A bare name is a template under "Templates/"; a name with '/' is a path in the content folder.
   const std::filesystem::path resolved = ContentRoot::resolve(Resources::templatePath(name));
   file = resolved.string();
@@ -673,25 +683,31 @@ bool TemplateReader::loadInstanceDocument(const std::string& name, const std::st
     for (const std::string& f : chain_) cycle += std::filesystem::path(f).stem().string() + " -> ";
     fault(path, "the placed template " + inQuotes(name) + " places itself: " + cycle +
                     std::filesystem::path(file).stem().string());
-    return false;
+    return nullptr;
   }
-  std::ifstream in(resolved, std::ios::binary);
-  std::error_code ec;
-  if (!in || !std::filesystem::is_regular_file(resolved, ec)) {
-    fault(path, "expected the name of a template (no file " + inQuotes(file) + ")");
-    return false;
+  auto placed = placedFiles_.find(file);
+  if (placed == placedFiles_.end()) {
+    std::ifstream in(resolved, std::ios::binary);
+    std::error_code ec;
+    if (!in || !std::filesystem::is_regular_file(resolved, ec)) {
+      fault(path, "expected the name of a template (no file " + inQuotes(file) + ")");
+      return nullptr;
+    }
+    const std::string text = ContentJson::read(in);
+    PlacedFile read;
+    read.bytes = text.size();
+    if (std::optional<Json> parsed = ContentJson::parse(text, file, read.faults))
+      read.document = std::make_shared<const Json>(std::move(*parsed));
+    placed = placedFiles_.emplace(file, std::move(read)).first;
   }
-  const std::string text = ContentJson::read(in);
-  placedBytes_ += text.size();
+  placedBytes_ += placed->second.bytes;
   if (placedBytes_ > TemplateLoader::kPlacedFiles * ContentJson::kMaxBytes) {
     overBudget("the templates it places come to more than " +
                std::to_string(TemplateLoader::kPlacedFiles * ContentJson::kMaxBytes) + " bytes");
-    return false;
+    return nullptr;
   }
-  std::optional<Json> parsed = ContentJson::parse(text, file, errors_);
-  if (!parsed) return false;
-  document = std::move(*parsed);
-  return true;
+  errors_.insert(errors_.end(), placed->second.faults.begin(), placed->second.faults.end());
+  return placed->second.document;
 }
 
 // Overrides: { "<object path in the placed template>": { "<component type>": { fields } } }.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ContentFolder.h"
@@ -171,6 +172,56 @@ TEST_F(TemplateInstanceTest, FaultsInsideAPlacedFileNameThatFile) {
   EXPECT_THAT(lines, HasSubstr("B.json: /root/children/0/instance: the placed template \"A\" places itself: "
                                "Level -> A -> B -> A"));
   EXPECT_THAT(lines, HasSubstr("B.json: /root/components/0/fields/colour: expected an array of 4 numbers"));
+}
+
+// The bytes this process has read from files so far.
+long bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// A map places the same template many times (crates, hostages, enemies along its steps): each
+// placed file is read and parsed once per load, however often it is placed, and every copy is
+// still whole and its own.
+TEST_F(TemplateInstanceTest, AFilePlacedManyTimesIsReadOnce) {
+  const std::string padding(200000, ' ');
+  content_.write("Templates/Enemy.json", std::string(kEnemy) + padding);
+  std::string children;
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0) children += ", ";
+    children += R"({ "instance": "Enemy", "name": "Enemy)" + std::to_string(i) + R"(" })";
+  }
+  const std::string level = R"({ "root": { "name": "Level", "children": [ )" + children + " ] } }";
+  content_.write("Maps/Level.json", level);
+  const long before = bytesRead();
+  const TemplateLoader::Result result =
+      TemplateLoader(factory_).loadFile(content_.root() / "Maps/Level.json");
+  const long read = bytesRead() - before;
+  ASSERT_TRUE(result.ok()) << result.errors.front().toString();
+  ASSERT_GE(before, 0) << "no /proc/self/io";
+  EXPECT_LT(read, 2 * static_cast<long>(padding.size())) << "the placed file was read more than once";
+  const GameObject& root = result.value->root();
+  ASSERT_EQ(root.transform().childCount(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    GameObject& enemy = child(root, "Enemy" + std::to_string(i));
+    EXPECT_EQ(enemy.getComponent<Walker>()->head.get(), &child(enemy, "Body/Head"));
+  }
+}
+
+// A placed file that does not parse says so at each placement, as before it was kept.
+TEST_F(TemplateInstanceTest, APlacedFileThatDoesNotParseIsAFaultAtEachPlacement) {
+  content_.write("Templates/Broken.json", R"({ "root": )");
+  const TemplateLoader::Result result = load(R"({ "root": { "children": [
+    { "instance": "Broken" }, { "instance": "Broken" } ] } })");
+  ASSERT_FALSE(result.ok());
+  long broken = 0;
+  for (const auto& e : result.errors) broken += e.toString().find("Broken.json") != std::string::npos;
+  EXPECT_EQ(broken, 2);
 }
 
 }  // namespace
