@@ -19,17 +19,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Resources of one kind by normalised path ("Templates/SoundElement.json"), apart for each content
-// root, so that a process that moves to another content folder reads that folder's files.
+// `relative` under the content root, as ContentRoot::resolve spells it, written into `into`.
+void resolveInto(std::string& into, std::string_view relative) {
+  const std::string& root = ContentRoot::path().native();
+  into.clear();
+  if (relative.empty() || relative.front() != '/') {
+    into += root;
+    if (!root.empty() && root.back() != '/') into += '/';
+  }
+  into += relative;
+}
+
+// Resources of one kind by the path of their file ("<content root>/Templates/SoundElement.json"),
+// so that a process that moves to another content folder reads that folder's files. A lookup
+// allocates nothing once the cache has spelled a path as long.
 template <class T>
 class Cache {
  public:
-  std::shared_ptr<const T> find(const std::string& key) const {
-    const auto it = entries_.find(ContentRoot::resolve(key).string());
+  std::shared_ptr<const T> find(std::string_view key) const {
+    resolveInto(file_, key);
+    const auto it = entries_.find(file_);
     return it != entries_.end() ? it->second : nullptr;
   }
-  void put(const std::string& key, std::shared_ptr<const T> value) {
-    entries_[ContentRoot::resolve(key).string()] = std::move(value);
+  void put(std::string_view key, std::shared_ptr<const T> value) {
+    resolveInto(file_, key);
+    entries_.insert_or_assign(file_, std::move(value));
   }
   std::size_t sweep() {
     return std::erase_if(entries_, [](const auto& entry) { return entry.second.use_count() == 1; });
@@ -37,15 +51,24 @@ class Cache {
   std::size_t size() const { return entries_.size(); }
 
  private:
-  std::map<std::string, std::shared_ptr<const T>> entries_;
+  std::map<std::string, std::shared_ptr<const T>, std::less<>> entries_;
+  mutable std::string file_;  // the path of the last lookup, spelled in a buffer kept for the next
 };
 
+// Whether the file name at the end of `path` has an extension, as std::filesystem sees one.
+bool hasExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && dot != 0 && name != "..";
+}
+
 // The file of `path` under the content root: as written, or with `extension` added when the path
-// has none.
-std::string keyOf(std::string_view path, std::string_view extension) {
-  std::string key(path);
-  if (fs::path(key).extension().empty()) key += extension;
-  return key;
+// has none; spelled in `into`, a buffer the caller keeps.
+const std::string& keyOf(std::string& into, std::string_view path, std::string_view extension) {
+  into.assign(path);
+  if (!hasExtension(path)) into += extension;
+  return into;
 }
 
 bool isFile(const fs::path& file) {
@@ -73,7 +96,7 @@ std::string inFolder(std::string_view folder, const std::string& name) {
 
 // Every request is traced alike, whether the cache served it or the file did, so a run traces the
 // same lines whatever an earlier run in the same process left cached.
-void traced(std::string_view kind, const std::string& key, bool found) {
+void traced(std::string_view kind, std::string_view key, bool found) {
   Trace::event("resource_load")
       .str("kind", kind)
       .str("path", key)
@@ -86,6 +109,7 @@ struct Resources::Impl {
   explicit Impl(const ComponentFactory& f) : loader(f) {}
 
   TemplateLoader loader;
+  std::string key;  // the key of a request the cache may serve, in a buffer kept for the next
   Cache<Template> templates;
   Cache<std::string> texts;
   Cache<AudioClip> clips;
@@ -100,12 +124,14 @@ Resources& Resources::instance() {
   return resources;
 }
 
+// A request the cache serves allocates nothing; one read from the file keeps its own copy of the
+// key, since reading a template loads what it names through here.
 std::shared_ptr<const Template> Resources::loadTemplate(std::string_view path) {
-  const std::string key = keyOf(path, ".json");
-  if (auto cached = impl_->templates.find(key)) {
-    traced("template", key, true);
+  if (auto cached = impl_->templates.find(keyOf(impl_->key, path, ".json"))) {
+    traced("template", impl_->key, true);
     return cached;
   }
+  const std::string key = impl_->key;
   const fs::path file = ContentRoot::resolve(key);
   if (!isFile(file)) {
     traced("template", key, false);
@@ -136,11 +162,11 @@ std::string Resources::templatePath(std::string_view name) {
 }
 
 std::shared_ptr<const std::string> Resources::loadText(std::string_view path) {
-  const std::string key(path);
-  if (auto cached = impl_->texts.find(key)) {
-    traced("text", key, true);
+  if (auto cached = impl_->texts.find(path)) {
+    traced("text", path, true);
     return cached;
   }
+  const std::string key(path);
   std::ifstream in(ContentRoot::resolve(key), std::ios::binary);
   if (!in || !isFile(ContentRoot::resolve(key))) {
     traced("text", key, false);
@@ -153,11 +179,11 @@ std::shared_ptr<const std::string> Resources::loadText(std::string_view path) {
 }
 
 AudioClipPtr Resources::loadClip(std::string_view path) {
-  const std::string key = keyOf(path, ".wav");
-  if (auto cached = impl_->clips.find(key)) {
-    traced("clip", key, true);
+  if (auto cached = impl_->clips.find(keyOf(impl_->key, path, ".wav"))) {
+    traced("clip", impl_->key, true);
     return cached;
   }
+  const std::string key = impl_->key;
   const fs::path file = ContentRoot::resolve(key);
   if (!isFile(file)) {
     traced("clip", key, false);

@@ -6,6 +6,7 @@
 
 #include "ContentFolder.h"
 #include "engine/core/Template.h"
+#include "tests/support/counting/AllocationCounter.h"
 
 namespace {
 
@@ -92,6 +93,28 @@ TEST_F(ResourcesTest, UnloadUnusedDropsOnlyWhatNothingHolds) {
   EXPECT_EQ(resources_.cachedCount(), 0u);
   EXPECT_NE(resources_.loadTemplate("Templates/Barrel"), nullptr) << "a dropped resource loads again";
   EXPECT_EQ(resources_.cachedCount(), 1u);
+}
+
+// A template is asked for at every spawn and a clip at every sound: a request the cache serves,
+// spelled either way, allocates nothing and gives what the first request loaded.
+TEST_F(ResourcesTest, ARequestTheCacheServesAllocatesNothing) {
+  const auto crate = resources_.loadTemplate("Templates/Crate");
+  const auto text = resources_.loadText("I18n/FR.json");
+  const auto clip = resources_.loadClip("Sounds/Effects/Coin");
+  ASSERT_TRUE(crate && text && clip);
+  bool same = false;
+  long allocations = -1;
+  {
+    const AllocationCounter counter;
+    same = resources_.loadTemplate("Templates/Crate") == crate &&
+           resources_.loadTemplate("Templates/Crate.json") == crate &&
+           resources_.loadText("I18n/FR.json") == text &&
+           resources_.loadClip("Sounds/Effects/Coin") == clip &&
+           resources_.loadClip("Sounds/Effects/Coin.wav") == clip;
+    allocations = counter.heapCount();
+  }
+  EXPECT_TRUE(same);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

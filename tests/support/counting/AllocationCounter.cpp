@@ -53,12 +53,15 @@ class SiteTable {
   void settle(bool keep) {
     while (lock_.test_and_set(std::memory_order_acquire)) {
     }
+    bool forgotten = false;
     for (Site& site : sites_) {
       if (keep) site.count += site.unsettled;
       site.unsettled = 0;
+      forgotten = forgotten || (site.used && site.count == 0);
     }
     if (keep) overflow_ += unsettledOverflow_;
     unsettledOverflow_ = 0;
+    if (forgotten) compact();
     lock_.clear(std::memory_order_release);
   }
 
@@ -111,6 +114,20 @@ class SiteTable {
     for (int i = 0; i < depth; ++i)
       hash = (hash ^ reinterpret_cast<std::size_t>(frames[i])) * 1099511628211ull;
     return hash;
+  }
+
+  // Frees the slots of the stacks forgotten and puts the others back where find looks first.
+  void compact() {
+    static std::array<Site, kCapacity> kept;
+    int count = 0;
+    for (const Site& site : sites_) {
+      if (site.used && site.count > 0) kept[static_cast<std::size_t>(count++)] = site;
+    }
+    sites_.fill(Site{});
+    for (int i = 0; i < count; ++i) {
+      const Site& site = kept[static_cast<std::size_t>(i)];
+      if (Site* slot = find(hashOf(site.frames, site.depth), site.frames, site.depth)) *slot = site;
+    }
   }
 
   // The slot of this stack, or a free one for it; null when the table is full.
