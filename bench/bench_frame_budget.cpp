@@ -5,8 +5,8 @@
 //   build/release/bench/bench_frame_budget
 //   QUORVEX_ALLOC_SITES=10 build/release/bench/bench_frame_budget --benchmark_filter='map:3/'
 // Each frame counts under the screen it ends on: Loading while the map is not there or its cover
-// shows, and for the frame that ends a load (it instantiates the map), else the game's state
-// (Home, Playing, Win, Lose), or Chest while the chest shows. A
+// shows, and for a frame that changes the map or ends a load (it instantiates the map), else the
+// game's state (Home, Playing, Win, Lose), or Chest while the chest shows. A
 // steady frame is one that is neither the first nor the second of its screen: the frame where the
 // screen changed and the one after it carry the change's own work.
 // BM_FrameBudget/map:N, simulated as a headless launch runs (not drawn: the OpenGL driver's
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,11 +42,14 @@
 #include "app/CommandLine.h"
 #include "app/LaunchOptions.h"
 #include "bench/SmokeRun.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/storage/DurablePreferenceStore.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/core/DataManager.h"
 #include "game/core/Game.h"
 #include "game/core/QXBehaviour.h"
+#include "game/world/Map.h"
 #include "tests/support/counting/AllocationCounter.h"
 
 namespace {
@@ -59,6 +63,13 @@ enum class Screen { Loading, Home, Playing, Win, Lose, Chest, Count };
 constexpr std::array<const char*, static_cast<int>(Screen::Count)> kScreenNames{"Loading", "Home", "Playing",
                                                                                 "Win",     "Lose", "Chest"};
 constexpr int kUnsteadyFrames = 2;
+
+// The map on screen, told apart from any other map the run plays; 0 for none.
+std::int64_t MapNow() {
+  const Quorvex::Game* game = Quorvex::QXBehaviour::game();
+  const Quorvex::Map* map = game != nullptr ? game->map() : nullptr;
+  return map != nullptr ? map->gameObject().instanceId() : 0;
+}
 
 Screen ScreenNow() {
   const Quorvex::Game* game = Quorvex::QXBehaviour::game();
@@ -151,6 +162,8 @@ void BM_FrameBudget(benchmark::State& state) {
   Screen worstScreen = Screen::Loading;
   long worstFrame = 0;
   for (auto _ : state) {
+    // Each run starts as a launch does, without what an earlier run left cached.
+    engine::Resources::instance().unloadUnused();
     if (!Prepare(folder, level)) {
       state.SkipWithError("the data folder could not be prepared");
       return;
@@ -174,6 +187,7 @@ void BM_FrameBudget(benchmark::State& state) {
     worstCount = -1;
     Screen previous = Screen::Count;
     bool loadingBefore = true;  // the launch's first frame starts the first map's load
+    std::int64_t mapBefore = 0;
     int sameScreenFrames = 0;
     int nextMapFrames = 0;
     long frame = 0;
@@ -188,8 +202,10 @@ void BM_FrameBudget(benchmark::State& state) {
       const long newCount = counter.count() - newBefore;
       if (sites > 0) AllocationCounter::recordSites(false);
       const Screen shown = ScreenNow();
-      const Screen screen = loadingBefore ? Screen::Loading : shown;
+      const std::int64_t map = MapNow();
+      const Screen screen = loadingBefore || map != mapBefore ? Screen::Loading : shown;
       loadingBefore = shown == Screen::Loading;
+      mapBefore = map;
       sameScreenFrames = screen == previous ? sameScreenFrames + 1 : 0;
       if (sites > 0) AllocationCounter::settleSites(sameScreenFrames >= kUnsteadyFrames);
       const bool left = previous == Screen::Win || previous == Screen::Lose || previous == Screen::Chest;
@@ -217,6 +233,9 @@ void BM_FrameBudget(benchmark::State& state) {
     }
     if (sites > 0) AllocationCounter::printSites(sites, stderr);
     game.finish();
+    // Nothing cached outlives the run: the objects of a cached template must go before the
+    // process's own tables do at its exit.
+    engine::Resources::instance().unloadUnused();
   }
   std::error_code error;
   std::filesystem::remove_all(folder, error);
