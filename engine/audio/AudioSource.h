@@ -25,7 +25,7 @@ enum class AudioRolloff { Logarithmic, Custom };
 // position of its object, each frame. Disabling or destroying the source stops its voices. It
 // plays through the AudioSystem of its world; without one it stays silent.
 class AudioSource final : public Behaviour {
-  ENGINE_COMPONENT(AudioSource)
+  ENGINE_REUSED_COMPONENT(AudioSource)
 
  public:
   static constexpr std::array<std::string_view, 2> kRolloffNames{"Logarithmic", "Custom"};

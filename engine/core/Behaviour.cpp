@@ -10,6 +10,18 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.
 
 Behaviour::~Behaviour() = default;
 
+Behaviour& Behaviour::operator=(const Behaviour& other) {
+  Component::operator=(other);
+  enabled_ = other.enabled_;
+  awoken_ = false;
+  started_ = false;
+  enableNotified_ = false;
+  liveIndex_ = -1;
+  pendingStartIndex_ = -1;
+  ownedTimers_ = 0;
+  return *this;
+}
+
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

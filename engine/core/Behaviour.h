@@ -75,6 +75,10 @@ class Behaviour : public Component {
   const Time& time() const;
   Random& random() const;
 
+ protected:
+  // What the copy constructor does: only `enabled` is copied, the rest starts over.
+  Behaviour& operator=(const Behaviour& other);
+
  private:
   friend class World;
   friend class TimerManager;

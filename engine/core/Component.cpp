@@ -9,6 +9,18 @@ Component::Component(const Component& other) : Object(other) {}
 
 Component::~Component() = default;
 
+Component& Component::operator=(const Component& other) {
+  Object::operator=(other);
+  gameObject_ = nullptr;
+  destroyRequested_ = false;
+  return *this;
+}
+
+void Component::reviveAs(const Component& original) {
+  renew();
+  reuseAs(original);
+}
+
 void Component::reflect(FieldVisitor&) {}
 
 const std::string& Component::name() const {

@@ -15,6 +15,34 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::retire() {
+  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  transform_.children_.clear();
+  transform_.detach();
+  transform_.retire();
+  Object::retire();
+}
+
+void GameObject::revive(const std::string& name) {
+  Object::renew();
+  transform_.renew();
+  transform_.name_.clear();
+  transform_.localPosition_ = glm::vec3(0.0f);
+  transform_.localRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  transform_.localScale_ = glm::vec3(1.0f);
+  transform_.worldMatrix_ = glm::mat4(1.0f);
+  transform_.dirty_ = true;
+  transform_.destroyRequested_ = false;
+  name_ = name;
+  world_ = nullptr;
+  tag_ = "Untagged";
+  layer_ = 0;
+  activeSelf_ = true;
+  destroyRequested_ = false;
+  persistent_ = false;
+  worldIndex_ = -1;
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
     if (!t->gameObject().activeSelf_) return false;

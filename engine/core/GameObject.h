@@ -13,6 +13,7 @@
 namespace engine {
 
 class Component;
+class ObjectRecycler;
 class World;
 
 // A named node of the scene with a transform, a tag, a layer, an active flag and components.
@@ -76,6 +77,12 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Transform;
+  friend class ObjectRecycler;
+  // With its components already gone: does to itself and its transform what the destructor does
+  // (detached, handles dead) but keeps the storage; revive() then makes it what the constructor
+  // makes, with fresh ids and handles.
+  void retire();
+  void revive(const std::string& name);
   // After re-parenting or setActive: runs the activation hooks if whether it is active changed.
   void onActivationMaybeChanged(bool wasActiveInHierarchy);
 

@@ -49,12 +49,24 @@ Object& Object::operator=(const Object& other) {
 }
 
 Object::~Object() {
+  retire();
+}
+
+void Object::retire() {
+  if (handle_.index == 0) return;  // already retired
   ObjectTable& t = table();
   Slot& slot = t.slots[handle_.index];
   slot.object = nullptr;
   ++slot.generation;
   t.free.push_back(handle_.index);
   --t.live;
+  handle_ = {};
+}
+
+void Object::renew() {
+  retire();
+  instanceId_ = ++table().lastId;
+  handle_ = registerObject(this);
 }
 
 Object* Object::resolve(ObjectHandle handle) {

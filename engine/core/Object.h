@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,7 +24,8 @@ class Object {
   virtual ~Object();
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  // Assigns in place: a name no longer than the one before reuses its storage.
+  void setName(std::string_view name) { name_.assign(name); }
   std::int64_t instanceId() const { return instanceId_; }
   ObjectHandle handle() const { return handle_; }
 
@@ -33,9 +35,15 @@ class Object {
   static std::size_t liveCount();
 
  protected:
+  // Storage kept for reuse: retire() does what the destructor does to the id and handle (the
+  // handle stops resolving at once), renew() what the constructor does (a fresh id and handle).
+  void retire();
+  void renew();
+
   std::string name_;
 
  private:
+  friend class GameObject;  // retires and renews its transform with itself
   std::int64_t instanceId_;
   ObjectHandle handle_;
 };

@@ -70,14 +70,15 @@ GameObject& World::adopt(std::unique_ptr<GameObject> object) {
 }
 
 GameObject& World::createGameObject(std::string name, Transform* parent) {
-  GameObject& object = adopt(std::make_unique<GameObject>(std::move(name)));
+  GameObject& object = adopt(recycler_.take(name));
   if (parent != nullptr) object.transform_.attach(parent, parent->childCount());
   Trace::event("create").str("name", object.name());
   return object;
 }
 
-GameObject& World::cloneNode(const GameObject& source, ObjectMap& map) {
-  GameObject& copy = adopt(std::make_unique<GameObject>(source.name()));
+GameObject& World::cloneNode(const GameObject& source) {
+  ObjectMap& map = cloneMap_;
+  GameObject& copy = adopt(recycler_.take(source.name()));
   copy.tag_ = source.tag_;
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
@@ -87,13 +88,13 @@ GameObject& World::cloneNode(const GameObject& source, ObjectMap& map) {
   map.emplace_back(&source, &copy);
   map.emplace_back(&source.transform_, &copy.transform_);
   for (const auto& component : source.components_) {
-    std::unique_ptr<Component> clone = component->clone();
+    std::unique_ptr<Component> clone = recycler_.copy(*component);
     clone->gameObject_ = &copy;
     map.emplace_back(component.get(), clone.get());
     copy.components_.push_back(std::move(clone));
   }
   for (const Transform* child : source.transform_.children_) {
-    GameObject& childCopy = cloneNode(child->gameObject(), map);
+    GameObject& childCopy = cloneNode(child->gameObject());
     childCopy.transform_.attach(&copy.transform_, copy.transform_.children_.size());
   }
   return copy;
@@ -101,16 +102,17 @@ GameObject& World::cloneNode(const GameObject& source, ObjectMap& map) {
 
 GameObject& World::instantiateImpl(const GameObject& original, Transform* parent, const glm::vec3* position,
                                    const glm::quat* rotation) {
-  ObjectMap map;
-  GameObject& root = cloneNode(original, map);
-  std::sort(map.begin(), map.end());
-  RemapVisitor remap(map);
-  for (const auto& [source, copy] : map) {
+  cloneMap_.clear();
+  GameObject& root = cloneNode(original);
+  std::sort(cloneMap_.begin(), cloneMap_.end());
+  RemapVisitor remap(cloneMap_);
+  for (const auto& [source, copy] : cloneMap_) {
     if (auto* component = dynamic_cast<Component*>(copy);
         component != nullptr && component != &component->transform()) {
       component->reflect(remap);
     }
   }
+  cloneMap_.clear();
   if (parent != nullptr) root.transform_.attach(parent, parent->childCount());
   root.transform_.markDirty();
   if (position != nullptr) root.transform_.setPosition(*position);
@@ -398,13 +400,17 @@ void World::destroyComponentNow(Component& component) {
     if (b->awoken_) b->onDestroy();
     timers_.cancelOwned(*b, false);
   }
-  std::erase_if(owner.components_,
-                [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+  if (it == owner.components_.end()) return;
+  std::unique_ptr<Component> removed = std::move(*it);
+  owner.components_.erase(it);
+  recycler_.release(std::move(removed));
 }
 
 void World::releaseObject(GameObject& object) {
   const auto index = static_cast<std::size_t>(object.worldIndex_);
-  objects_[index].reset();
+  recycler_.release(std::move(objects_[index]));
   objectsDirty_ = true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRecycler.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerManager.h"
@@ -24,6 +25,11 @@ class Template;
 // The scene and its frame loop: owns every live game object, runs the lifecycle hooks, the
 // fixed-step accumulator, timers and the engine systems in the order of FrameSystem.h, and
 // destroys objects at the end of the frame in which their destruction was requested.
+// A destroyed object's storage (the object, its transform and its components) is kept for the
+// objects made next (see ObjectRecycler): nobody can tell. Its destructors and OnDestroy run when
+// it is destroyed, its handles and Refs read as dead from then on and never name what is built
+// in the same storage later; what is built there gets fresh ids and handles, the fields its
+// constructor or copy gives it and the same hooks, in the same order, as a new object.
 class World {
  public:
   explicit World(std::uint32_t seed = 1);
@@ -104,7 +110,7 @@ class World {
   GameObject& adopt(std::unique_ptr<GameObject> object);
   GameObject& instantiateImpl(const GameObject& original, Transform* parent, const glm::vec3* position,
                               const glm::quat* rotation);
-  GameObject& cloneNode(const GameObject& source, std::vector<std::pair<const Object*, Object*>>& map);
+  GameObject& cloneNode(const GameObject& source);
   void addLive(Behaviour& b);
   void removeLive(Behaviour& b);
   void addPendingStart(Behaviour& b);
@@ -129,6 +135,7 @@ class World {
   void releaseObject(GameObject& object);
   void collectSubtree(GameObject& object, std::vector<GameObject*>& out) const;
 
+  ObjectRecycler recycler_;  // outlives the objects, which go back to it
   Time time_;
   std::unique_ptr<Random> random_;
   TimerManager timers_;
@@ -138,6 +145,7 @@ class World {
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<ObjectHandle> componentDestroyQueue_;
   std::vector<GameObject*> scratch_;
+  std::vector<std::pair<const Object*, Object*>> cloneMap_;  // original to copy, while copying
   std::array<std::vector<FrameSystem*>, static_cast<std::size_t>(FramePhase::Count)> systems_;
   std::vector<FrameSystem*> allSystems_;
   double accumulator_ = 0.0;

@@ -22,7 +22,7 @@ namespace engine {
 // allocated afterwards. Draws come from its own random source (`seed`), so effects never change
 // the game's random numbers.
 class ParticleSystem final : public Behaviour {
-  ENGINE_COMPONENT(ParticleSystem)
+  ENGINE_REUSED_COMPONENT(ParticleSystem)
 
  public:
   struct Particle {

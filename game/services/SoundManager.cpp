@@ -1,5 +1,6 @@
 #include "game/services/SoundManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/assets/ContentRoot.h"
@@ -90,11 +91,11 @@ void SoundManager::Play(std::string_view song, const SoundEffectSetup& setup) {
     return TraceRequest(song, setup.key, "missing");
   }
 
-  std::string soundKey = std::string(song) + std::string(setup.key);
+  _soundKey.assign(song).append(setup.key);
   const double now = time().time();
-  SoundElement* element = GetElement(soundKey);
+  SoundElement* element = GetElement(_soundKey);
   if (element != nullptr && now < element->time) return TraceRequest(song, setup.key, "guarded");
-  if (element == nullptr) element = CreateElement(song, soundKey);
+  if (element == nullptr) element = CreateElement(song, _soundKey);
   engine::AudioSource* source = element != nullptr ? element->audioSource.get() : nullptr;
   if (source == nullptr) return TraceRequest(song, setup.key, "no_player");
 
@@ -143,16 +144,27 @@ void SoundManager::ResumeSounds() {
   if (engine::AudioSystem* audio = engine::AudioSystem::of(*world())) audio->resumeAll();
 }
 
+std::vector<SoundManager::Effect>::const_iterator SoundManager::FindEffect(std::string_view soundKey) const {
+  const auto it = std::lower_bound(_effects.begin(), _effects.end(), soundKey,
+                                   [](const Effect& e, std::string_view key) { return e.soundKey < key; });
+  return it != _effects.end() && it->soundKey == soundKey ? it : _effects.end();
+}
+
 SoundElement* SoundManager::GetElement(std::string_view soundKey) const {
-  const auto it = _effects.find(soundKey);
-  return it != _effects.end() ? it->second.get() : nullptr;
+  const auto it = FindEffect(soundKey);
+  return it != _effects.end() ? it->element.get() : nullptr;
+}
+
+void SoundManager::EraseEffect(std::size_t index) {
+  _spareKeys.push_back(std::move(_effects[index].soundKey));
+  _effects.erase(_effects.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void SoundManager::RemoveDestroyedEffects() {
-  std::erase_if(_effects, [](const auto& entry) {
-    const SoundElement* element = entry.second.get();
-    return element == nullptr || element->isDestroyed();
-  });
+  for (std::size_t i = _effects.size(); i-- > 0;) {
+    const SoundElement* element = _effects[i].element.get();
+    if (element == nullptr || element->isDestroyed()) EraseEffect(i);
+  }
 }
 
 bool SoundManager::EffectsAllowed() const {
@@ -163,37 +175,48 @@ bool SoundManager::EffectsAllowed() const {
   return data == nullptr || data->IsSoundEffectOn();
 }
 
-SoundElement* SoundManager::CreateElement(std::string_view song, const std::string& soundKey) {
+SoundElement* SoundManager::CreateElement(std::string_view song, std::string_view soundKey) {
   SoundElement* element = TakeIdleElement();
   if (element == nullptr) {
     if (_elementTemplate == nullptr) return nullptr;
     element = world()->instantiate(*_elementTemplate, &transform()).getComponent<SoundElement>();
   }
-  element->gameObject().setName(std::string(ELEMENT_NAME_PREFIX) + std::string(song));
-  element->onDestroyAction = [manager = engine::Ref<SoundManager>(this), soundKey, element] {
-    if (SoundManager* m = manager.get()) m->RemoveEffect(soundKey, element);
+  _elementName.assign(ELEMENT_NAME_PREFIX).append(song);
+  element->gameObject().setName(_elementName);
+  element->onDestroyAction = [manager = engine::Ref<SoundManager>(this), element] {
+    if (SoundManager* m = manager.get()) m->RemoveEffect(element);
   };
-  _effects.emplace(soundKey, element);
+  const auto at = std::lower_bound(_effects.begin(), _effects.end(), soundKey,
+                                   [](const Effect& e, std::string_view key) { return e.soundKey < key; });
+  if (at != _effects.end() && at->soundKey == soundKey) return element;  // the key keeps its player
+  std::string key;
+  if (!_spareKeys.empty()) {
+    key = std::move(_spareKeys.back());
+    _spareKeys.pop_back();
+  }
+  key.assign(soundKey);
+  _effects.insert(at, Effect{std::move(key), element});
   return element;
 }
 
 SoundElement* SoundManager::TakeIdleElement() {
   const double now = time().time();
-  for (auto it = _effects.begin(); it != _effects.end(); ++it) {
-    SoundElement* element = it->second.get();
+  for (std::size_t i = 0; i < _effects.size(); ++i) {
+    SoundElement* element = _effects[i].element.get();
     if (element == nullptr || now < element->time || element->transform().parent() != &transform()) continue;
     const engine::AudioSource* source = element->audioSource.get();
     if (source == nullptr || source->loop() || source->isPlaying()) continue;
-    _effects.erase(it);
+    EraseEffect(i);
     return element;
   }
   return nullptr;
 }
 
-void SoundManager::RemoveEffect(const std::string& soundKey, const SoundElement* element) {
-  // Only the key's own player: a newer player may already hold the key.
-  const auto it = _effects.find(soundKey);
-  if (it != _effects.end() && it->second.get() == element) _effects.erase(it);
+void SoundManager::RemoveEffect(const SoundElement* element) {
+  // Only the player's own key: a newer player may already hold the key it was made for.
+  for (std::size_t i = 0; i < _effects.size(); ++i) {
+    if (_effects[i].element.get() == element) return EraseEffect(i);
+  }
 }
 
 void SoundManager::TraceRequest(std::string_view song, std::string_view key, std::string_view result) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -23,7 +22,8 @@ class SoundResourcesManager;
 // as event "sound" with its name, key and result: "played", "guarded", "muted", "missing" (no such
 // effect) or "no_player" (the sound player template could not be loaded). A new key takes over a
 // player that is done before a new one is made, so keys used once (an enemy's death, keyed by its
-// id) keep the players as few as the sounds heard at once, however long the game runs.
+// id) keep the players as few as the sounds heard at once, however long the game runs. Once as
+// many players and keys as are heard at once exist, a request allocates nothing.
 class SoundManager : public QXBehaviour {
   ENGINE_COMPONENT(SoundManager)
 
@@ -73,14 +73,25 @@ class SoundManager : public QXBehaviour {
   void LoadElementTemplate();
   void RemoveDestroyedEffects();
   bool EffectsAllowed() const;
-  SoundElement* CreateElement(std::string_view song, const std::string& soundKey);
+  SoundElement* CreateElement(std::string_view song, std::string_view soundKey);
   // Takes out of the keys a player of this manager that is done: its guard passed, silent, not
   // looping and not moved under a positional parent; null when every one is busy.
   SoundElement* TakeIdleElement();
-  void RemoveEffect(const std::string& soundKey, const SoundElement* element);
+  // Takes the player out of the keys, when it still holds one.
+  void RemoveEffect(const SoundElement* element);
+  void EraseEffect(std::size_t index);
   static void TraceRequest(std::string_view song, std::string_view key, std::string_view result);
 
-  std::map<std::string, engine::Ref<SoundElement>, std::less<>> _effects;
+  struct Effect {
+    std::string soundKey;
+    engine::Ref<SoundElement> element;
+  };
+  std::vector<Effect>::const_iterator FindEffect(std::string_view soundKey) const;
+
+  std::vector<Effect> _effects;         // sorted by sound key, each key once
+  std::vector<std::string> _spareKeys;  // storage of keys given up, for the next ones
+  std::string _soundKey;                // the key of the request being played
+  std::string _elementName;             // the name being given to a player
   engine::Ref<SoundResourcesManager> _rc;
   std::shared_ptr<const engine::Template> _elementTemplate;  // loaded from pfSoundElement
   bool _musicPaused = false;

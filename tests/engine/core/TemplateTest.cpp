@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/World.h"
@@ -99,6 +103,88 @@ TEST(TemplateTest, CopyOfLiveObjectIsIndependent) {
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->speed, 2.0f);
   EXPECT_EQ(copy.transform().parent(), &original.transform());
+}
+
+// Records its hooks, with the state it sees, in the log a test sets.
+class Recorder : public engine::Behaviour {
+  ENGINE_COMPONENT(Recorder)
+
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  int counter = 0;
+
+  void awake() override { note("awake"); }
+  void onEnable() override { note("enable"); }
+  void start() override { note("start"); }
+  void update() override { ++counter; }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+
+ private:
+  void note(const char* hook) {
+    if (log == nullptr) return;
+    log->push_back(gameObject().name() + ":" + hook + ":" + std::to_string(counter) + ":" +
+                   std::to_string(enabled()) + std::to_string(gameObject().activeSelf()));
+  }
+};
+
+// The hooks of one copy from its instantiation to its destruction, and the order of its ids.
+std::vector<std::string> lifeOfACopy(engine::World& world, const engine::Template& tpl) {
+  std::vector<std::string> log;
+  Recorder::log = &log;
+  GameObject& copy = world.instantiate(tpl);
+  log.push_back("instantiated");
+  std::vector<std::int64_t> ids{copy.instanceId(), copy.transform().instanceId()};
+  for (const auto& c : copy.components()) ids.push_back(c->instanceId());
+  GameObject& child = copy.transform().child(0).gameObject();
+  ids.push_back(child.instanceId());
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << "ids in the order of creation";
+  world.step(0.02f);
+  world.step(0.02f);
+  world.destroy(copy);
+  world.step(0.02f);
+  Recorder::log = nullptr;
+  return log;
+}
+
+TEST(TemplateTest, ACopyBuiltWhereADestroyedOneWasRunsAndReadsAsANewOne) {
+  engine::Template tpl("Unit");
+  GameObject& root = tpl.create("Unit");
+  root.addComponent<Recorder>();
+  GameObject& inner = tpl.create("Inner", &root);
+  inner.addComponent<Recorder>();
+  auto& asleep = inner.addComponent<Recorder>();
+  asleep.setEnabled(false);
+  tpl.create("Hidden", &root).setActive(false);
+  tpl.root().transform().child(1).gameObject().addComponent<Recorder>();
+
+  std::vector<std::string> fresh;
+  {
+    engine::World other;
+    fresh = lifeOfACopy(other, tpl);
+  }
+  engine::World world;
+  GameObject& first = world.instantiate(tpl);
+  engine::Ref<Recorder> oldRecorder = first.getComponent<Recorder>();
+  const engine::ObjectHandle oldInner = first.transform().child(0).gameObject().handle();
+  // Changed every way a game changes a copy before it goes.
+  first.setName("Changed");
+  first.setLayer(4);
+  first.getComponent<Recorder>()->counter = 99;
+  first.getComponent<Recorder>()->setEnabled(false);
+  first.transform().child(1).gameObject().setActive(true);
+  world.destroy(*first.transform().child(0).gameObject().getComponent<Recorder>());
+  world.createGameObject("Added", &first.transform()).addComponent<Recorder>();
+  first.addComponent<Holder>();
+  world.step(0.02f);
+  world.destroy(first);
+  world.step(0.02f);
+  ASSERT_FALSE(oldRecorder);
+  ASSERT_EQ(engine::Object::resolve(oldInner), nullptr);
+
+  EXPECT_EQ(lifeOfACopy(world, tpl), fresh);
+  EXPECT_FALSE(oldRecorder) << "a stale reference never sees the new copy";
+  EXPECT_EQ(engine::Object::resolve(oldInner), nullptr);
 }
 
 }  // namespace
