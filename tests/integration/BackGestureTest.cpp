@@ -406,7 +406,7 @@ TEST_F(PausePanelTest, HomeLeavesTheLevelAsTheBackButtonDoes) {
   boot(1);
   click(home().bPlay.get());
   run(0.5f);
-  const Quorvex::Map* played = game->map();
+  const engine::Ref<Quorvex::Map> played = game->map();
   press("Escape");
   ASSERT_TRUE(tap("bHome"));
   EXPECT_EQ(game->state(), States::Home);

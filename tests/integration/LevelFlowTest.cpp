@@ -77,12 +77,12 @@ class LevelFlowTest : public ::testing::Test {
   // Leaves the map in play for the next one as a player does, by `leave` (the win screen's Next, the
   // pause panel's Home), and runs frames until the game holds the new map; false when none came.
   bool nextMap(States leave) {
-    const Quorvex::Map* previous = game->map();
+    const engine::Ref<Quorvex::Map> previous = game->map();
     game->setState(leave);
     game->setState(States::Home);
     for (int frames = 0; frames < 100; ++frames) {
       frame();
-      if (game->map() != nullptr && game->map() != previous) return true;
+      if (game->map() != nullptr && game->map()->handle() != previous.handle()) return true;
     }
     return false;
   }

@@ -32,7 +32,7 @@ class MenuFlowTest : public QuorvexTest::SceneFixture {
   Quorvex::MenuWin& win() const { return *game->menuWin; }
   // Taps a button that leaves its screen for `target`, then waits for the new level's map.
   void leaveFor(engine::Button* button, States target) {
-    const Quorvex::Map* previous = game->map();
+    const engine::Ref<Quorvex::Map> previous = game->map();
     click(button);
     ASSERT_EQ(game->state(), target);
     if (target == States::Home) {
@@ -157,7 +157,7 @@ TEST_P(MenuRaceTest, APressRepeatedUnderItsAdvertisementDoesNothingAndTheGameGoe
   advertisementsDue();
   if (c.screen != States::Home) game->setState(States::Playing);
   if (c.screen == States::Lose) game->setState(States::Lose);
-  const Quorvex::Map* before = game->map();
+  const engine::Ref<Quorvex::Map> before = game->map();
   const std::string map = Quorvex::QXBehaviour::resourcesManager()->currentMap();
 
   click(button(c.first));
@@ -167,7 +167,7 @@ TEST_P(MenuRaceTest, APressRepeatedUnderItsAdvertisementDoesNothingAndTheGameGoe
   button(c.second)->onClick.invoke();
   run(0.5f);
   EXPECT_EQ(game->state(), c.screen) << "nothing acted under the advertisement";
-  EXPECT_EQ(game->map(), before);
+  EXPECT_EQ(game->map(), before.get());
 
   const bool rewarded = c.first == Press::Skip || c.first == Press::LoseSkip;
   if (c.watched) {
@@ -188,10 +188,10 @@ TEST_P(MenuRaceTest, APressRepeatedUnderItsAdvertisementDoesNothingAndTheGameGoe
     if (home().bPlay->gameObject().activeInHierarchy()) pressThrough(home().bPlay.get());
     EXPECT_EQ(game->state(), c.level == 1 ? States::Playing : States::Home);
   }
-  const Quorvex::Map* played = game->map();
+  const engine::Ref<Quorvex::Map> played = game->map();
   ASSERT_NE(played, nullptr);
   run(2.0f);
-  EXPECT_EQ(game->map(), played) << "no late continuation took the level away";
+  EXPECT_EQ(game->map(), played.get()) << "no late continuation took the level away";
   EXPECT_GT(played->transform().childCount(), 0u);
   if (c.level == 1) {
     EXPECT_EQ(Quorvex::QXBehaviour::resourcesManager()->currentMap(), map);
@@ -240,15 +240,15 @@ TEST_P(MenuMovedOnTest, AContinuationArrivingAfterTheGameMovedOnIsDropped) {
   if (c.pressed == Press::Retry) game->setState(States::Lose);
   click(button(c.pressed));
   showUntil(true);
-  const Quorvex::Map* before = game->map();
+  const engine::Ref<Quorvex::Map> before = game->map();
   c.moveOn(*game);
   ASSERT_TRUE(waitForMap(before));
-  const Quorvex::Map* newer = game->map();
+  const engine::Ref<Quorvex::Map> newer = game->map();
   network().watchToEnd();
   showUntil(false);
   run(0.5f);
-  EXPECT_EQ(game->map(), newer) << "the newer level is still there";
-  c.expect(*game, newer);
+  EXPECT_EQ(game->map(), newer.get()) << "the newer level is still there";
+  c.expect(*game, newer.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,7 +290,7 @@ TEST_P(MenuSkipTest, SkipAdvancesOnlyForAWatchedAdvertisement) {
   } else {
     readyRewarded();
   }
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   click(c.fromLose ? lose().bSkip.get() : overlay().bSkip.get());
   if (c.ad != SkipCase::Ad::None) watchAd(c.ad == SkipCase::Ad::Watched);
   if (c.ad == SkipCase::Ad::Watched) {
@@ -302,7 +302,7 @@ TEST_P(MenuSkipTest, SkipAdvancesOnlyForAWatchedAdvertisement) {
   } else {
     EXPECT_EQ(game->state(), before);
     EXPECT_EQ(data().GetLevel(), 2);
-    EXPECT_EQ(game->map(), previous);
+    EXPECT_EQ(game->map(), previous.get());
     EXPECT_TRUE((c.fromLose ? static_cast<Quorvex::AMenu&>(lose()) : overlay()).IsDisplayed());
   }
 }
@@ -337,7 +337,7 @@ TEST_P(MenuWinFlowTest, NextLeadsToTheChestWhenTheNewLevelIsAMultipleOfThreeElse
   EXPECT_EQ(data().GetCoins(), 47);
   EXPECT_EQ(win().coinDisplay->tCoin->text, "47");
 
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   click(win().bNext.get());
   int chestCoins = 0;
   if (c.chest) {
@@ -380,7 +380,7 @@ TEST_P(MenuFingerTest, EachMapStartShowsTheFingerOnLevelTwoOnlyAndTheStoredCoins
   frame();
   EXPECT_EQ(overlay().fingerTuto->gameObject().activeSelf(), GetParam().shown);
   data().SetCoins(321);
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   game->setState(States::Playing);
   data().SetCoins(654);
   game->setState(States::Home);

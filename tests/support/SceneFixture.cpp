@@ -57,10 +57,10 @@ void SceneFixture::run(float seconds) {
   for (float t = 0.0f; t < seconds - kFrame / 2; t += kFrame) frame();
 }
 
-bool SceneFixture::waitForMap(const Quorvex::Map* previous) {
+bool SceneFixture::waitForMap(const engine::Ref<Quorvex::Map>& previous) {
   for (int frames = 0; frames < 250; ++frames) {
     const Quorvex::Map* map = game->map();
-    if (map != nullptr && map != previous) return true;
+    if (map != nullptr && map->handle() != previous.handle()) return true;
     frame();
   }
   return false;
@@ -124,7 +124,7 @@ void SceneFixture::watchAd(bool toEnd) {
 }
 
 void SceneFixture::visitHomeAgain() {
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   game->setState(Quorvex::Game::States::Playing);
   frame();
   game->setState(Quorvex::Game::States::Home);

@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureService.h"
 #include "engine/input/Input.h"
@@ -45,8 +46,9 @@ class SceneFixture : public ::testing::Test {
 
   void frame() { world.step(kFrame); }
   void run(float seconds);
-  // Runs frames until the game holds a map other than `previous`; false after 5 s without one.
-  bool waitForMap(const Quorvex::Map* previous = nullptr);
+  // Runs frames until the game holds a map other than `previous`; false after 5 s without one. A
+  // map is told from another by its handle: a new map may be built where the old one was.
+  bool waitForMap(const engine::Ref<Quorvex::Map>& previous = {});
   // Taps `button` as the player would; fails the test when it cannot be tapped.
   void click(engine::Button* button);
   // Presses and releases the finger on the UI object of that name, through the UI's hit testing,

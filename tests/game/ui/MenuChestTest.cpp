@@ -25,6 +25,7 @@
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuWin.h"
 #include "game/ui/UIScroll.h"
+#include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
 
@@ -335,7 +336,7 @@ TEST_F(MenuChestTest, AChestBonusAppliesFromTheNextLevelStartAndIsClearedByTheRe
   EXPECT_TRUE(game->menuGame->bMeteor->gameObject().activeSelf());
   EXPECT_FALSE(game->menuGame->bIceBall->gameObject().activeSelf());
 
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   game->setState(States::Home);
   ASSERT_TRUE(waitForMap(previous));
   frame();

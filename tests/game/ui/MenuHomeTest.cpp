@@ -163,7 +163,7 @@ TEST_F(MenuHomeTest, AnOfferShowsTwoBonusesThenTheDeclineButtonWhichStartsTheLev
     click(bonuses().bNo.get());
     EXPECT_EQ(game->state(), States::Playing);
     EXPECT_TRUE(held().empty());
-    const Quorvex::Map* previous = game->map();
+    const engine::Ref<Quorvex::Map> previous = game->map();
     game->setState(States::Home);
     ASSERT_TRUE(waitForMap(previous));
   }
@@ -262,7 +262,7 @@ TEST_F(MenuHomeTest, BothOffersTakenApplyAtTheNextLevelStartAndOnceMore) {
     EXPECT_TRUE(overlay.bGift->gameObject().activeSelf());
     EXPECT_TRUE(overlay.bIceBall->gameObject().activeSelf());
     EXPECT_FALSE(overlay.bMeteor->gameObject().activeSelf());
-    const Quorvex::Map* previous = game->map();
+    const engine::Ref<Quorvex::Map> previous = game->map();
     game->setState(States::Home);
     ASSERT_TRUE(waitForMap(previous));
   }

@@ -20,6 +20,7 @@
 #include "game/ui/CoinDisplay.h"
 #include "game/ui/MenuHome.h"
 #include "game/ui/MenuSkinsButton.h"
+#include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
 
@@ -183,7 +184,7 @@ TEST_F(MenuSkinsTest, SelectingAnUnlockedCharacterReloadsTheLevelWithIt) {
   const std::string label = catalogue()[2]->label;
   data().UnlockCharacter(label);
   open();
-  const Quorvex::Map* before = game->map();
+  const engine::Ref<Quorvex::Map> before = game->map();
   const int coins = data().GetCoins();
   click(cell(label).bt.get());
   EXPECT_EQ(data().GetCharacter(), label);

@@ -16,6 +16,7 @@
 #include "game/player/Character.h"
 #include "game/services/AdsManager.h"
 #include "game/services/QXManager.h"
+#include "game/world/Map.h"
 #include "game/world/ResourcesManager.h"
 #include "tests/support/SceneFixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(MenuWinTest, NoThanksLeavesForHomeWithoutTheChestAndResetsTheLabel) {
   win().UnlockCharacter(0.1f);
   run(1.6f);
   ASSERT_EQ(noThanksLabel(), "Next");
-  const Quorvex::Map* previous = game->map();
+  const engine::Ref<Quorvex::Map> previous = game->map();
   click(win().bNoThanks.get());
   EXPECT_EQ(game->state(), States::Home);
   EXPECT_FALSE(game->menuChest->IsDisplayed());
