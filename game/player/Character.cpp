@@ -325,6 +325,23 @@ void Character::EndOfLife(engine::GameObject& projectile, const SkillsDictionary
   world()->destroy(projectile);
 }
 
+void Character::HoldSkillTemplates() {
+  _heldTemplates.clear();
+  const UpgradesManager* upgrades = upgradesManager();
+  if (upgrades == nullptr) return;
+  engine::Resources& resources = engine::Resources::instance();
+  const auto hold = [&](std::optional<std::string_view> name) {
+    if (!name) return;
+    if (auto loaded = resources.loadTemplate(SkillTemplatePath(*name)))
+      _heldTemplates.push_back(std::move(loaded));
+  };
+  for (const SkillsDictionary& skill : upgrades->skillsDatas) {
+    const int level = SkillLevel(skill.name);
+    hold(skill.element.fxPrefabAt(level));
+    hold(skill.element.explosionPrefabAt(level));
+  }
+}
+
 std::string_view Character::SkillTemplatePath(std::string_view name) {
   _templatePath.assign(SKILL_TEMPLATES).append(name);
   return _templatePath;

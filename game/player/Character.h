@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,11 @@ class Character : public QXBehaviour {
 
   // The animator of this character's own object, taken when created.
   engine::Animator* animator() const;
+
+  // Loads the projectile and explosion templates of every skill at the level the player has it,
+  // and holds them until the next call: a map calls it as it starts, so a first cast reads its
+  // template from memory instead of parsing it in the middle of play.
+  void HoldSkillTemplates();
 
   // Plays the jutsu `skillName`: it becomes the player's current skill, the animator goes back to
   // its defaults and the trigger of that name fires.
@@ -182,6 +188,7 @@ class Character : public QXBehaviour {
   std::vector<Enemy*> _stepEnemies;
   std::vector<engine::ParticleSystem*> _particleSystems;
   std::string _templatePath;
+  std::vector<std::shared_ptr<const engine::Template>> _heldTemplates;
 };
 
 }  // namespace Quorvex

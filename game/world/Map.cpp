@@ -64,6 +64,7 @@ void Map::start() {
   }
   ninja->skillName.clear();
   if (engine::Animator* animator = character != nullptr ? character->animator() : nullptr) animator->rebind();
+  if (character != nullptr) character->HoldSkillTemplates();
   RemoveSigns();
   ninja->SetSigns();
 }
