@@ -12,6 +12,10 @@
 // GL context can be made it is simulated only and says rendered = 0): ms_median, ms_p95, ms_worst
 // per frame, and won = 1 when the map was won. A rendered frame is timed until the GPU has
 // finished drawing it.
+// BM_BusiestView/map:N: the view of map N's play that draws the most triangles (the autoplayer's
+// play, each frame drawn small to find it), played to again and drawn at the window's size
+// kViewRepeats times, each timed until the GPU has finished it: ms_median, ms_p95, ms_worst,
+// draw_calls, triangles, mesh_draws and particles of that view, and frame, the frame it is.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +66,12 @@ const int kLastMap = SmokeRun::pick(20, 1);
 // where there is no OpenGL context.
 const std::vector<std::int64_t> kPlayModes =
     SmokeRun::on() ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{0, 1};
+
+// The busiest view is found at this size (what a frame draws does not depend on it) and then
+// drawn this many times after a few to warm up.
+constexpr glm::ivec2 kProbeSize{18, 39};
+const int kViewRepeats = SmokeRun::pick(120, 3);
+const int kViewWarmUp = SmokeRun::pick(10, 1);
 
 using Clock = std::chrono::steady_clock;
 
@@ -245,6 +255,86 @@ BENCHMARK(BM_PlayMap)
     ->ArgsProduct({benchmark::CreateDenseRange(1, kLastMap, 1), kPlayModes})
     ->ArgNames({"map", "render"})
     ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// The frame of a level's play whose view draws the most triangles, and what it draws.
+struct BusiestView {
+  int frame = -1;
+  engine::Renderer::Stats stats;
+};
+
+BusiestView FindBusiestView(int level) {
+  Launch launch(level, true);
+  engine::Renderer probe;
+  probe.setOverlay(&launch.ui.drawList());
+  BusiestView busiest;
+  if (!launch.boot()) return busiest;
+  for (int i = 0; i < kMaxPlayFrames && !launch.player->finished(); ++i) {
+    launch.world.step(kFrame);
+    probe.render(launch.world, kProbeSize);
+    if (probe.stats().triangles > busiest.stats.triangles) busiest = {i, probe.stats()};
+  }
+  launch.player->stop(launch.world);
+  return busiest;
+}
+
+void BM_BusiestView(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  std::string error;
+  const std::unique_ptr<engine::OffscreenContext> context =
+      engine::OffscreenContext::create(kWindowSize, error);
+  if (context == nullptr) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
+  std::vector<double> frames;
+  engine::Renderer::Stats drawn;
+  int frame = -1;
+  for (auto _ : state) {
+    const BusiestView busiest = FindBusiestView(level);
+    if (busiest.frame < 0) {
+      state.SkipWithError("the map drew nothing");
+      return;
+    }
+    Launch launch(level, true);
+    if (!launch.boot()) {
+      state.SkipWithError("the content did not load");
+      return;
+    }
+    for (int i = 0; i <= busiest.frame; ++i) launch.world.step(kFrame);
+    engine::Renderer renderer;
+    renderer.setOverlay(&launch.ui.drawList());
+    for (int i = 0; i < kViewWarmUp + kViewRepeats; ++i) {
+      const auto start = Clock::now();
+      renderer.render(launch.world, kWindowSize);
+      context->finish();
+      if (i >= kViewWarmUp) frames.push_back(Milliseconds(Clock::now() - start));
+    }
+    drawn = renderer.stats();
+    frame = busiest.frame;
+    if (drawn.triangles != busiest.stats.triangles) {
+      const std::string message = "the replayed frame draws " + std::to_string(drawn.triangles) +
+                                  " triangles, not the " + std::to_string(busiest.stats.triangles) + " found";
+      state.SkipWithError(message.c_str());
+      return;
+    }
+    launch.player->stop(launch.world);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["ms_median"] = frames[frames.size() / 2];
+  state.counters["ms_p95"] = frames[frames.size() * 95 / 100];
+  state.counters["ms_worst"] = frames.back();
+  state.counters["draw_calls"] = drawn.drawCalls;
+  state.counters["triangles"] = drawn.triangles;
+  state.counters["mesh_draws"] = drawn.meshDraws;
+  state.counters["particles"] = drawn.particles;
+  state.counters["frame"] = frame;
+}
+BENCHMARK(BM_BusiestView)
+    ->DenseRange(1, kLastMap)
+    ->ArgNames({"map"})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 }  // namespace

@@ -195,6 +195,8 @@ struct Renderer::Impl {
   void addLines(const World& world, const Camera& camera);
   void drawSprites(const Camera& camera, const glm::mat4& viewProjection);
   void drawOverlay();
+  // Counts one draw call of `vertices` as triangles.
+  void countDraw(int vertices);
   GLuint textureFor(const Bitmap* bitmap);
   void flushOverlay(GLuint texture);
   void evictTextures();
@@ -368,6 +370,7 @@ void Renderer::Impl::drawSky(const Camera&, const glm::mat4& viewProjection) {
   skyProgram.set("uSkyHorizon", look.settings->skyHorizon);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  countDraw(3);
 }
 
 void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera& camera,
@@ -449,6 +452,7 @@ void Renderer::Impl::drawBatches(std::size_t begin, std::size_t end) {
     pointInstances(static_cast<std::size_t>(batch.first));
     const auto kind = static_cast<std::size_t>(batch.key / 2);
     glDrawArraysInstanced(GL_TRIANGLES, meshFirst[kind], meshCount[kind], batch.count);
+    countDraw(meshCount[kind] * batch.count);
     stats.meshDraws += batch.count;
     ++stats.meshBatches;
   }
@@ -505,6 +509,7 @@ void Renderer::Impl::drawSprites(const Camera& camera, const glm::mat4& viewProj
   glBindVertexArray(spriteVao);
   upload(spriteVbo, sprites, spriteCapacity);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(sprites.size()));
+  countDraw(static_cast<int>(sprites.size()));
   glDepthMask(GL_TRUE);
 }
 
@@ -535,6 +540,7 @@ void Renderer::Impl::flushOverlay(GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
   upload(overlayVbo, overlayVertices, overlayCapacity);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(overlayVertices.size()));
+  countDraw(static_cast<int>(overlayVertices.size()));
   overlayVertices.clear();
 }
 
@@ -566,6 +572,11 @@ void Renderer::Impl::drawOverlay() {
     ++stats.overlayQuads;
   }
   flushOverlay(current);
+}
+
+void Renderer::Impl::countDraw(int vertices) {
+  ++stats.drawCalls;
+  stats.triangles += vertices / 3;
 }
 
 void Renderer::Impl::evictTextures() {

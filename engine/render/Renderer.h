@@ -28,6 +28,8 @@ class Renderer final : public FrameSystem {
     int lineSegments = 0;
     int overlayQuads = 0;
     int textureUploads = 0;
+    int drawCalls = 0;  // every draw call of the frame: sky, mesh batches, sprites, overlay
+    int triangles = 0;  // the triangles those calls drew
   };
 
   Renderer();

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderSettings.h"
@@ -159,6 +160,9 @@ TEST_P(RenderTest, MeshesOfAKindShareACallAndEachKeepsItsOwnLook) {
                glm::vec3(0.7f) * 0.5f + boxes[1].colour * 0.7f * 0.5f);
   EXPECT_EQ(renderer_->stats().meshDraws, 4);
   EXPECT_EQ(renderer_->stats().meshBatches, 3) << "boxes, the mirrored box, the glass";
+  const int boxTriangles = static_cast<int>(engine::Mesh::get(engine::MeshKind::Box).vertices().size()) / 3;
+  EXPECT_EQ(renderer_->stats().drawCalls, 4) << "the sky and the three batches";
+  EXPECT_EQ(renderer_->stats().triangles, 1 + 4 * boxTriangles);
 }
 
 TEST_P(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
