@@ -16,11 +16,15 @@
 // play, each frame drawn small to find it), played to again and drawn at the window's size
 // kViewRepeats times, each timed until the GPU has finished it: ms_median, ms_p95, ms_worst,
 // draw_calls, triangles, mesh_draws and particles of that view, and frame, the frame it is.
+// BENCH_VIEW_PNG=FOLDER also writes each map's busiest view there as MapN.png.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include "engine/render/DrawList2D.h"
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,8 +45,10 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
@@ -278,6 +284,15 @@ BusiestView FindBusiestView(int level) {
   return busiest;
 }
 
+void WriteView(int level) {
+  const char* folder = std::getenv("BENCH_VIEW_PNG");
+  if (folder == nullptr) return;
+  const std::filesystem::path file = std::filesystem::path(folder) / ("Map" + std::to_string(level) + ".png");
+  std::string error;
+  if (!engine::Screenshot::writePng(*engine::Screenshot::capture(kWindowSize), file, error))
+    std::fprintf(stderr, "bench_maps: %s\n", error.c_str());
+}
+
 void BM_BusiestView(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   std::string error;
@@ -304,7 +319,11 @@ void BM_BusiestView(benchmark::State& state) {
     }
     for (int i = 0; i <= busiest.frame; ++i) launch.world.step(kFrame);
     engine::Renderer renderer;
-    renderer.setOverlay(&launch.ui.drawList());
+    if (!std::getenv("NO_OVERLAY")) renderer.setOverlay(&launch.ui.drawList());
+    {
+      double area = 0; for (const auto& q : launch.ui.drawList().quads()) { glm::vec2 a = glm::max(glm::min(q.max, glm::vec2(q.clip.z, q.clip.w)) - glm::max(q.min, glm::vec2(q.clip.x, q.clip.y)), glm::vec2(0)); area += a.x * a.y; }
+      std::fprintf(stderr, "overlay area %.2f screens\n", area / (576.0 * 1248.0));
+    }
     for (int i = 0; i < kViewWarmUp + kViewRepeats; ++i) {
       const auto start = Clock::now();
       renderer.render(launch.world, kWindowSize);
@@ -313,6 +332,7 @@ void BM_BusiestView(benchmark::State& state) {
     }
     drawn = renderer.stats();
     frame = busiest.frame;
+    WriteView(level);
     if (drawn.triangles != busiest.stats.triangles) {
       const std::string message = "the replayed frame draws " + std::to_string(drawn.triangles) +
                                   " triangles, not the " + std::to_string(busiest.stats.triangles) + " found";

@@ -56,6 +56,12 @@ float dither() {
 }
 )";
 
+// Put before kFogFunction and kMeshFragment, the mesh program fades what is near the eye; without
+// it, it draws opaque meshes whole (and, discarding nothing, lets the depth test run before it).
+inline constexpr const char* kNearFadeOn = R"(
+#define NEAR_FADE 1
+)";
+
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -66,9 +72,14 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 out vec4 fragColour;
 void main() {
+#ifdef NEAR_FADE
   float fade = nearFade(vWorld);
   bool opaque = vColour.a >= 0.999;
   if (opaque ? fade < dither() : fade <= 0.0) discard;
+#else
+  const float fade = 1.0;
+  const bool opaque = true;
+#endif
   vec3 n = normalize(vNormal);
   vec3 colour = vColour.rgb;
   if (vEmission.a < 0.5) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/matrix.hpp>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +86,33 @@ struct MeshBatch {
   int count;
 };
 
+// Where a mesh's vertices can be, at any morph weight from 0 to 1.
+struct Bounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+};
+
+Bounds boundsOf(const Mesh& mesh) {
+  Bounds bounds{mesh.boundsMin(), mesh.boundsMax()};
+  for (const MeshVertex& v : mesh.vertices()) {
+    bounds.min = glm::min(bounds.min, v.position + v.morph);
+    bounds.max = glm::max(bounds.max, v.position + v.morph);
+  }
+  return bounds;
+}
+
+// The distance from `eye` to the nearest point of `bounds` placed by `model` (its box in the
+// world, the eye inside it at 0).
+float distanceToBounds(const Bounds& bounds, const glm::mat4& model, const glm::vec3& eye) {
+  const glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
+  const glm::vec3 half = (bounds.max - bounds.min) * 0.5f;
+  const glm::mat3 axes(model);
+  const glm::vec3 extent =
+      glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+  const glm::vec3 outside = glm::max(glm::abs(eye - centre) - extent, glm::vec3(0.0f));
+  return glm::length(outside);
+}
+
 // A mirroring scale turns the winding round: those draw in batches of their own.
 int batchKey(const MeshRenderer& renderer, const glm::mat4& model) {
   const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
@@ -134,6 +163,31 @@ bool visibleTo(const Camera& camera, const Component& item) {
   return (camera.cullingMask & Layers::bit(item.gameObject().layer())) != 0;
 }
 
+bool sameVertex(const MeshVertex& a, const MeshVertex& b) {
+  return a.position == b.position && a.normal == b.normal && a.morph == b.morph;
+}
+
+// Appends a triangle list to `vertices` and `indices`, each distinct vertex once (shapes are a few
+// thousand vertices: the search stays small and runs once).
+void appendIndexed(std::span<const MeshVertex> list, std::vector<MeshVertex>& vertices,
+                   std::vector<GLuint>& indices) {
+  std::unordered_map<std::size_t, std::vector<GLuint>> byPosition;
+  for (const MeshVertex& v : list) {
+    const std::size_t hash = std::hash<float>()(v.position.x) ^ (std::hash<float>()(v.position.y) << 1) ^
+                             (std::hash<float>()(v.position.z) << 2);
+    std::vector<GLuint>& same = byPosition[hash];
+    const auto found =
+        std::find_if(same.begin(), same.end(), [&](GLuint i) { return sameVertex(vertices[i], v); });
+    if (found != same.end()) {
+      indices.push_back(*found);
+      continue;
+    }
+    same.push_back(static_cast<GLuint>(vertices.size()));
+    indices.push_back(static_cast<GLuint>(vertices.size()));
+    vertices.push_back(v);
+  }
+}
+
 template <class Vertex>
 void setAttribute(GLuint index, int components, std::size_t offset) {
   glEnableVertexAttribArray(index);
@@ -151,11 +205,12 @@ struct Renderer::Impl {
   std::int64_t frame = 0;
   glm::ivec2 size{1, 1};
 
-  ShaderProgram meshProgram;
+  ShaderProgram meshProgram;       // fades what is near the eye (translucent meshes, and opaque ones there)
+  ShaderProgram solidMeshProgram;  // opaque meshes clear of the near fade: discards nothing
   ShaderProgram skyProgram;
   ShaderProgram spriteProgram;
   ShaderProgram overlayProgram;
-  GLuint meshVao = 0, meshVbo = 0, instanceVbo = 0;
+  GLuint meshVao = 0, meshVbo = 0, meshIbo = 0, instanceVbo = 0;
   GLuint spriteVao = 0, spriteVbo = 0;
   GLuint overlayVao = 0, overlayVbo = 0;
   GLuint emptyVao = 0;
@@ -164,11 +219,13 @@ struct Renderer::Impl {
   std::size_t instanceCapacity = 0;
   std::size_t spriteCapacity = 0;
   std::size_t overlayCapacity = 0;
-  std::array<GLint, Mesh::kKindNames.size()> meshFirst{};
+  std::array<GLint, Mesh::kKindNames.size()> meshFirst{};  // first index of each kind
   std::array<GLsizei, Mesh::kKindNames.size()> meshCount{};
+  std::array<Bounds, Mesh::kKindNames.size()> meshBounds{};
 
   std::vector<Camera*> cameras;
-  std::vector<Drawn> opaque;
+  std::vector<Drawn> solid;
+  std::vector<Drawn> faded;
   std::vector<Drawn> translucent;
   std::vector<MeshInstance> instances;
   std::vector<MeshBatch> batches;
@@ -184,11 +241,16 @@ struct Renderer::Impl {
   void render(World& world);
   void gatherLook(const World& world);
   void drawCamera(const World& world, const Camera& camera);
-  void drawSky(const Camera& camera, const glm::mat4& viewProjection);
+  void drawSky(const glm::mat4& viewProjection);
   void setSceneUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
-  void drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection);
-  // Appends the instances of `drawn`, in order, in batches of consecutive equal keys.
-  void addBatches(const std::vector<Drawn>& drawn);
+  void setMeshUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
+  void gatherMeshes(const World& world, const Camera& camera);
+  void drawMeshes(const Camera& camera, const glm::mat4& viewProjection, std::size_t begin, std::size_t end,
+                  const ShaderProgram& program);
+  void drawTranslucent(const Camera& camera, const glm::mat4& viewProjection, std::size_t begin);
+  // Appends the instances of `drawn`, in order, in batches of consecutive equal keys; returns where
+  // its batches end.
+  std::size_t addBatches(const std::vector<Drawn>& drawn);
   void drawBatches(std::size_t begin, std::size_t end);
   void pointInstances(std::size_t first);
   void addParticles(const World& world, const Camera& camera);
@@ -208,18 +270,21 @@ Renderer::Impl::~Impl() {
   if (!ready) return;
   for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.id);
   glDeleteTextures(1, &whiteTexture);
-  const GLuint buffers[] = {meshVbo, instanceVbo, spriteVbo, overlayVbo};
-  glDeleteBuffers(4, buffers);
+  const GLuint buffers[] = {meshVbo, meshIbo, instanceVbo, spriteVbo, overlayVbo};
+  glDeleteBuffers(5, buffers);
   const GLuint arrays[] = {meshVao, spriteVao, overlayVao, emptyVao};
   glDeleteVertexArrays(4, arrays);
 }
 
 bool Renderer::Impl::prepare() {
   if (ready || failed) return ready;
-  const std::string meshFragment = std::string(shaders::kFogFunction) + shaders::kMeshFragment;
+  const std::string meshFragment =
+      std::string(shaders::kNearFadeOn) + shaders::kFogFunction + shaders::kMeshFragment;
+  const std::string solidMeshFragment = std::string(shaders::kFogFunction) + shaders::kMeshFragment;
   const std::string spriteFragment = std::string(shaders::kFogFunction) + shaders::kSpriteFragment;
   std::string error;
   if (!meshProgram.build(shaders::kMeshVertex, meshFragment.c_str(), error) ||
+      !solidMeshProgram.build(shaders::kMeshVertex, solidMeshFragment.c_str(), error) ||
       !skyProgram.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !spriteProgram.build(shaders::kSpriteVertex, spriteFragment.c_str(), error) ||
       !overlayProgram.build(shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
@@ -240,17 +305,25 @@ bool Renderer::Impl::prepare() {
   return true;
 }
 
+// Each shape's triangle list goes up indexed, a vertex shared by triangles stored once, so that
+// the driver's vertex cache shades it once.
 void Renderer::Impl::uploadMeshes() {
   std::vector<MeshVertex> all;
+  std::vector<GLuint> indices;
   for (std::size_t i = 0; i < Mesh::kKindNames.size(); ++i) {
     const Mesh& mesh = Mesh::get(static_cast<MeshKind>(i));
-    meshFirst[i] = static_cast<GLint>(all.size());
+    meshFirst[i] = static_cast<GLint>(indices.size());
     meshCount[i] = static_cast<GLsizei>(mesh.vertices().size());
-    all.insert(all.end(), mesh.vertices().begin(), mesh.vertices().end());
+    meshBounds[i] = boundsOf(mesh);
+    appendIndexed(mesh.vertices(), all, indices);
   }
   glGenVertexArrays(1, &meshVao);
   glGenBuffers(1, &meshVbo);
+  glGenBuffers(1, &meshIbo);
   glBindVertexArray(meshVao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+               indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshVertex)), all.data(),
                GL_STATIC_DRAW);
@@ -352,16 +425,29 @@ void Renderer::Impl::drawCamera(const World& world, const Camera& camera) {
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (camera.clear == Camera::Clear::Sky) drawSky(camera, viewProjection);
-  drawMeshes(world, camera, viewProjection);
+  gatherMeshes(world, camera);
+  const std::size_t solidEnd = addBatches(solid);
+  const std::size_t fadedEnd = addBatches(faded);
+  addBatches(translucent);
+  if (!instances.empty()) {
+    glBindVertexArray(meshVao);
+    upload(instanceVbo, instances, instanceCapacity);
+  }
+  drawMeshes(camera, viewProjection, 0, solidEnd, solidMeshProgram);
+  drawMeshes(camera, viewProjection, solidEnd, fadedEnd, meshProgram);
+  // The sky lies on the far plane: drawn after the opaque meshes, it shades only what they leave.
+  if (camera.clear == Camera::Clear::Sky) drawSky(viewProjection);
+  drawTranslucent(camera, viewProjection, fadedEnd);
   sprites.clear();
   addParticles(world, camera);
   addLines(world, camera);
   drawSprites(camera, viewProjection);
 }
 
-void Renderer::Impl::drawSky(const Camera&, const glm::mat4& viewProjection) {
-  glDisable(GL_DEPTH_TEST);
+void Renderer::Impl::drawSky(const glm::mat4& viewProjection) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   skyProgram.use();
@@ -371,6 +457,7 @@ void Renderer::Impl::drawSky(const Camera&, const glm::mat4& viewProjection) {
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw(3);
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera& camera,
@@ -384,57 +471,82 @@ void Renderer::Impl::setSceneUniforms(const ShaderProgram& program, const Camera
   program.set("uNearFade", camera.nearFade);
 }
 
-// Meshes draw instanced, one call per batch of a mesh kind and winding: opaque ones grouped so
-// (under the depth test their order does not matter), then translucent ones far to near.
-void Renderer::Impl::drawMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection) {
+void Renderer::Impl::setMeshUniforms(const ShaderProgram& program, const Camera& camera,
+                                     const glm::mat4& viewProjection) {
+  setSceneUniforms(program, camera, viewProjection);
+  program.set("uLightDirection", look.lightDirection);
+  program.set("uLightColour", look.lightColour);
+  program.set("uAmbient", look.ambient);
+}
+
+// Meshes draw instanced, one call per batch of a mesh kind and winding. Opaque ones wholly beyond
+// the camera's near fade go first, with the program that discards nothing (so the depth test can
+// run before the shading); opaque ones that reach into it follow, then translucent ones far to
+// near. Opaque ones keep one order (kind, then age), so that coplanar faces meet the same way
+// every frame.
+void Renderer::Impl::gatherMeshes(const World& world, const Camera& camera) {
+  solid.clear();
+  faded.clear();
+  translucent.clear();
+  instances.clear();
+  batches.clear();
+  const glm::vec3 eye = camera.eye();
+  const bool fades = camera.nearFade.y > camera.nearFade.x;
+  for (const MeshRenderer* renderer : RenderRegistry::all<MeshRenderer>()) {
+    if (!inWorld(renderer, world) || !visibleTo(camera, *renderer)) continue;
+    const glm::mat4& model = renderer->transform().localToWorldMatrix();
+    const int key = batchKey(*renderer, model);
+    if (renderer->drawColour().a < 0.999f) {
+      translucent.push_back({renderer, key, glm::distance(eye, renderer->transform().position())});
+      continue;
+    }
+    const Bounds& bounds = meshBounds[static_cast<std::size_t>(renderer->mesh)];
+    const bool near = fades && distanceToBounds(bounds, model, eye) <= camera.nearFade.y;
+    (near ? faded : solid).push_back({renderer, key, 0.0f});
+  }
+  const auto byKind = [](const Drawn& a, const Drawn& b) {
+    return a.key != b.key ? a.key < b.key : a.renderer->instanceId() < b.renderer->instanceId();
+  };
+  std::sort(solid.begin(), solid.end(), byKind);
+  std::sort(faded.begin(), faded.end(), byKind);
+  std::sort(translucent.begin(), translucent.end(),
+            [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+}
+
+void Renderer::Impl::drawMeshes(const Camera& camera, const glm::mat4& viewProjection, std::size_t begin,
+                                std::size_t end, const ShaderProgram& program) {
+  if (begin == end) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
   // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   frontFace = GL_CW;
   glDisable(GL_BLEND);
-  setSceneUniforms(meshProgram, camera, viewProjection);
-  meshProgram.set("uLightDirection", look.lightDirection);
-  meshProgram.set("uLightColour", look.lightColour);
-  meshProgram.set("uAmbient", look.ambient);
-  opaque.clear();
-  translucent.clear();
-  const glm::vec3 eye = camera.eye();
-  for (const MeshRenderer* renderer : RenderRegistry::all<MeshRenderer>()) {
-    if (!inWorld(renderer, world) || !visibleTo(camera, *renderer)) continue;
-    const glm::mat4& model = renderer->transform().localToWorldMatrix();
-    const Drawn drawn{renderer, batchKey(*renderer, model), 0.0f};
-    if (renderer->drawColour().a >= 0.999f) {
-      opaque.push_back(drawn);
-    } else {
-      translucent.push_back(drawn);
-      translucent.back().distance = glm::distance(eye, renderer->transform().position());
-    }
-  }
-  std::sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) {
-    return a.key != b.key ? a.key < b.key : a.renderer->instanceId() < b.renderer->instanceId();
-  });
-  std::sort(translucent.begin(), translucent.end(),
-            [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
-  instances.clear();
-  batches.clear();
-  addBatches(opaque);
-  const std::size_t opaqueBatches = batches.size();
-  addBatches(translucent);
-  if (instances.empty()) return;
+  setMeshUniforms(program, camera, viewProjection);
   glBindVertexArray(meshVao);
-  upload(instanceVbo, instances, instanceCapacity);
-  drawBatches(0, opaqueBatches);
-  if (opaqueBatches == batches.size()) return;
+  drawBatches(begin, end);
+}
+
+void Renderer::Impl::drawTranslucent(const Camera& camera, const glm::mat4& viewProjection,
+                                     std::size_t begin) {
+  if (begin == batches.size()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  frontFace = GL_CW;
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawBatches(opaqueBatches, batches.size());
+  setMeshUniforms(meshProgram, camera, viewProjection);
+  glBindVertexArray(meshVao);
+  drawBatches(begin, batches.size());
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::addBatches(const std::vector<Drawn>& drawn) {
+std::size_t Renderer::Impl::addBatches(const std::vector<Drawn>& drawn) {
   const std::size_t start = batches.size();
   for (const Drawn& d : drawn) {
     if (batches.size() == start || batches.back().key != d.key)
@@ -442,6 +554,7 @@ void Renderer::Impl::addBatches(const std::vector<Drawn>& drawn) {
     instances.push_back(instanceOf(*d.renderer));
     ++batches.back().count;
   }
+  return batches.size();
 }
 
 void Renderer::Impl::drawBatches(std::size_t begin, std::size_t end) {
@@ -451,7 +564,9 @@ void Renderer::Impl::drawBatches(std::size_t begin, std::size_t end) {
     if (winding != frontFace) glFrontFace(frontFace = winding);
     pointInstances(static_cast<std::size_t>(batch.first));
     const auto kind = static_cast<std::size_t>(batch.key / 2);
-    glDrawArraysInstanced(GL_TRIANGLES, meshFirst[kind], meshCount[kind], batch.count);
+    const auto firstIndex = static_cast<std::size_t>(meshFirst[kind]) * sizeof(GLuint);
+    glDrawElementsInstanced(GL_TRIANGLES, meshCount[kind], GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(firstIndex), batch.count);
     countDraw(meshCount[kind] * batch.count);
     stats.meshDraws += batch.count;
     ++stats.meshBatches;

@@ -199,17 +199,19 @@ TEST_P(RenderTest, NearFadeHidesWhatIsCloseToTheEyeAndLetsItInWithDistance) {
     glm::vec2 nearFade;
     float face;  // distance of the box's face from the eye
     float alpha;
-    float shown;  // share of the centre's pixels that show the box
+    float shown;          // share of the centre's pixels that show the box
+    float length = 0.4f;  // along the view
   };
   const glm::vec3 green{0.0f, 1.0f, 0.0f};
   for (const Case& c : {Case{"closer than the fade", {1.0f, 2.0f}, 0.6f, 1.0f, 0.0f},
                         Case{"halfway through the fade", {1.0f, 2.0f}, 1.5f, 1.0f, 0.5f},
                         Case{"beyond the fade", {1.0f, 2.0f}, 3.0f, 1.0f, 1.0f},
+                        Case{"long, its near face halfway through", {1.0f, 2.0f}, 1.5f, 1.0f, 0.5f, 4.0f},
                         Case{"close, no fade", {0.0f, 0.0f}, 0.6f, 1.0f, 1.0f}}) {
     SCOPED_TRACE(c.what);
     camera_->nearFade = c.nearFade;
-    MeshRenderer& box =
-        addBox("Box", {0.0f, 0.0f, c.face + 0.2f}, glm::vec3(0.4f), glm::vec4(green, c.alpha));
+    MeshRenderer& box = addBox("Box", {0.0f, 0.0f, c.face + c.length * 0.5f}, {0.4f, 0.4f, c.length},
+                               glm::vec4(green, c.alpha));
     box.unlit = true;
     const auto picture = draw();
     int shown = 0;
