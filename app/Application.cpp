@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -31,6 +32,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -178,6 +180,8 @@ struct Application::Play {
   std::unique_ptr<engine::OffscreenContext> offscreen;       // screenshots
   std::unique_ptr<engine::Window> window;
   std::optional<engine::Renderer> renderer;
+  engine::RenderScaleGovernor renderScale;
+  std::chrono::steady_clock::time_point lastPresent{};
   int frames = 0;
 };
 
@@ -334,9 +338,24 @@ bool Application::playFrame() {
       (play.frames >= options_.frames || (autoplayer_ != nullptr && autoplayer_->finished())))
     return false;
   play.world.step(kFrameDelta);
-  if (play.window != nullptr) play.window->present();
+  if (play.window != nullptr) {
+    play.window->present();
+    adaptRenderScale(play);
+  }
   ++play.frames;
   return true;
+}
+
+// A window's 3D view is drawn at the scale the pace of its frames allows (the UI always at full
+// resolution); screenshots and headless runs stay at full scale. Only the picture follows the
+// clock: nothing the game holds or traces does.
+void Application::adaptRenderScale(Play& play) {
+  const auto now = std::chrono::steady_clock::now();
+  if (play.lastPresent != std::chrono::steady_clock::time_point{}) {
+    const double ms = std::chrono::duration<double, std::milli>(now - play.lastPresent).count();
+    play.renderer->setRenderScale(play.renderScale.frame(ms));
+  }
+  play.lastPresent = now;
 }
 
 int Application::finishPlay() {

@@ -70,6 +70,7 @@ class Application final : public engine::FrameLoop::Run {
   // The window's size in pixels, and a screenshot's.
   glm::ivec2 windowSize() const;
   bool playFrame();
+  void adaptRenderScale(Play& play);
   int finishPlay();
   int finishPresentation();
   void printSummary(const engine::World& world, int frames) const;

@@ -16,16 +16,17 @@
 // play, each frame drawn small to find it), played to again and drawn at the window's size
 // kViewRepeats times, each timed until the GPU has finished it: ms_median, ms_p95, ms_worst,
 // draw_calls, triangles, mesh_draws and particles of that view, and frame, the frame it is.
-// BENCH_VIEW_PNG=FOLDER also writes each map's busiest view there as MapN.png.
+// Then the same view is drawn kAutoFrames times at the render scale a window's RenderScaleGovernor
+// picks from those frame times: ms_auto_median and ms_auto_p95 of the last kViewRepeats frames,
+// and auto_scale, the scale they were drawn at.
+// BENCH_VIEW_PNG=FOLDER also writes each map's busiest view there as MapN.png (at full scale).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include "engine/render/DrawList2D.h"
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,9 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderScaleGovernor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -78,6 +81,7 @@ const std::vector<std::int64_t> kPlayModes =
 constexpr glm::ivec2 kProbeSize{18, 39};
 const int kViewRepeats = SmokeRun::pick(120, 3);
 const int kViewWarmUp = SmokeRun::pick(10, 1);
+const int kAutoFrames = SmokeRun::pick(300, 3);
 
 using Clock = std::chrono::steady_clock;
 
@@ -284,6 +288,17 @@ BusiestView FindBusiestView(int level) {
   return busiest;
 }
 
+struct Figures {
+  double median = 0.0;
+  double p95 = 0.0;
+  double worst = 0.0;
+};
+
+Figures FiguresOf(std::vector<double> frames) {
+  std::sort(frames.begin(), frames.end());
+  return {frames[frames.size() / 2], frames[frames.size() * 95 / 100], frames.back()};
+}
+
 void WriteView(int level) {
   const char* folder = std::getenv("BENCH_VIEW_PNG");
   if (folder == nullptr) return;
@@ -304,6 +319,8 @@ void BM_BusiestView(benchmark::State& state) {
   }
   engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
   std::vector<double> frames;
+  std::vector<double> autoFrames;
+  float autoScale = 1.0f;
   engine::Renderer::Stats drawn;
   int frame = -1;
   for (auto _ : state) {
@@ -321,7 +338,13 @@ void BM_BusiestView(benchmark::State& state) {
     engine::Renderer renderer;
     if (!std::getenv("NO_OVERLAY")) renderer.setOverlay(&launch.ui.drawList());
     {
-      double area = 0; for (const auto& q : launch.ui.drawList().quads()) { glm::vec2 a = glm::max(glm::min(q.max, glm::vec2(q.clip.z, q.clip.w)) - glm::max(q.min, glm::vec2(q.clip.x, q.clip.y)), glm::vec2(0)); area += a.x * a.y; }
+      double area = 0;
+      for (const auto& q : launch.ui.drawList().quads()) {
+        glm::vec2 a = glm::max(
+            glm::min(q.max, glm::vec2(q.clip.z, q.clip.w)) - glm::max(q.min, glm::vec2(q.clip.x, q.clip.y)),
+            glm::vec2(0));
+        area += a.x * a.y;
+      }
       std::fprintf(stderr, "overlay area %.2f screens\n", area / (576.0 * 1248.0));
     }
     for (int i = 0; i < kViewWarmUp + kViewRepeats; ++i) {
@@ -333,6 +356,16 @@ void BM_BusiestView(benchmark::State& state) {
     drawn = renderer.stats();
     frame = busiest.frame;
     WriteView(level);
+    engine::RenderScaleGovernor governor;
+    for (int i = 0; i < kAutoFrames; ++i) {
+      const auto start = Clock::now();
+      renderer.render(launch.world, kWindowSize);
+      context->finish();
+      const double ms = Milliseconds(Clock::now() - start);
+      if (i >= kAutoFrames - kViewRepeats) autoFrames.push_back(ms);
+      if (i == kAutoFrames - kViewRepeats) autoScale = renderer.renderScale();
+      renderer.setRenderScale(governor.frame(ms));
+    }
     if (drawn.triangles != busiest.stats.triangles) {
       const std::string message = "the replayed frame draws " + std::to_string(drawn.triangles) +
                                   " triangles, not the " + std::to_string(busiest.stats.triangles) + " found";
@@ -341,10 +374,14 @@ void BM_BusiestView(benchmark::State& state) {
     }
     launch.player->stop(launch.world);
   }
-  std::sort(frames.begin(), frames.end());
-  state.counters["ms_median"] = frames[frames.size() / 2];
-  state.counters["ms_p95"] = frames[frames.size() * 95 / 100];
-  state.counters["ms_worst"] = frames.back();
+  const Figures full = FiguresOf(frames);
+  const Figures scaled = FiguresOf(autoFrames);
+  state.counters["ms_median"] = full.median;
+  state.counters["ms_p95"] = full.p95;
+  state.counters["ms_worst"] = full.worst;
+  state.counters["ms_auto_median"] = scaled.median;
+  state.counters["ms_auto_p95"] = scaled.p95;
+  state.counters["auto_scale"] = autoScale;
   state.counters["draw_calls"] = drawn.drawCalls;
   state.counters["triangles"] = drawn.triangles;
   state.counters["mesh_draws"] = drawn.meshDraws;

@@ -204,6 +204,10 @@ struct Renderer::Impl {
   bool failed = false;
   std::int64_t frame = 0;
   glm::ivec2 size{1, 1};
+  float renderScale = 1.0f;
+  // The scaled 3D view's picture, made when first needed and remade when its size changes.
+  GLuint sceneFbo = 0, sceneColour = 0, sceneDepth = 0;
+  glm::ivec2 sceneSize{0, 0};
 
   ShaderProgram meshProgram;       // fades what is near the eye (translucent meshes, and opaque ones there)
   ShaderProgram solidMeshProgram;  // opaque meshes clear of the near fade: discards nothing
@@ -239,6 +243,9 @@ struct Renderer::Impl {
   void uploadMeshes();
   void makeDynamicBuffers();
   void render(World& world);
+  // Binds the scaled view's picture at `scaled` pixels, making it when needed.
+  void bindScene(glm::ivec2 scaled);
+  void drawScene(World& world, glm::ivec2 viewSize);
   void gatherLook(const World& world);
   void drawCamera(const World& world, const Camera& camera);
   void drawSky(const glm::mat4& viewProjection);
@@ -274,6 +281,10 @@ Renderer::Impl::~Impl() {
   glDeleteBuffers(5, buffers);
   const GLuint arrays[] = {meshVao, spriteVao, overlayVao, emptyVao};
   glDeleteVertexArrays(4, arrays);
+  if (sceneFbo == 0) return;
+  glDeleteFramebuffers(1, &sceneFbo);
+  const GLuint pictures[] = {sceneColour, sceneDepth};
+  glDeleteRenderbuffers(2, pictures);
 }
 
 bool Renderer::Impl::prepare() {
@@ -398,8 +409,47 @@ void Renderer::Impl::gatherLook(const World& world) {
 void Renderer::Impl::render(World& world) {
   ++frame;
   stats = {};
-  glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
+  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::round(glm::vec2(size) * renderScale)), glm::ivec2(1));
+  if (scaled == size) {
+    drawScene(world, size);
+  } else {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    bindScene(scaled);
+    drawScene(world, scaled);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    ++stats.drawCalls;
+  }
+  glViewport(0, 0, size.x, size.y);
+  drawOverlay();
+  evictTextures();
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::bindScene(glm::ivec2 scaled) {
+  if (sceneFbo == 0) {
+    glGenFramebuffers(1, &sceneFbo);
+    glGenRenderbuffers(1, &sceneColour);
+    glGenRenderbuffers(1, &sceneDepth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  if (scaled == sceneSize) return;
+  sceneSize = scaled;
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, scaled.x, scaled.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, scaled.x, scaled.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+}
+
+// The cameras, in depth order, into the bound framebuffer at `viewSize` pixels.
+void Renderer::Impl::drawScene(World& world, glm::ivec2 viewSize) {
+  glViewport(0, 0, viewSize.x, viewSize.y);
   gatherLook(world);
   cameras.clear();
   for (Camera* camera : RenderRegistry::all<Camera>()) {
@@ -416,9 +466,6 @@ void Renderer::Impl::render(World& world) {
   }
   for (const Camera* camera : cameras) drawCamera(world, *camera);
   stats.cameras = static_cast<int>(cameras.size());
-  drawOverlay();
-  evictTextures();
-  glBindVertexArray(0);
 }
 
 void Renderer::Impl::drawCamera(const World& world, const Camera& camera) {
@@ -711,6 +758,14 @@ Renderer::~Renderer() = default;
 
 void Renderer::setOverlay(const DrawList2D* overlay) {
   impl_->overlay = overlay;
+}
+
+void Renderer::setRenderScale(float scale) {
+  impl_->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+float Renderer::renderScale() const {
+  return impl_->renderScale;
 }
 
 // A frame drawn while a write is in flight could show what the write records before it is durable

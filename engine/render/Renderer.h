@@ -18,6 +18,8 @@ class DrawList2D;
 // if any, goes on top. GPU objects are made on the first frame, bitmaps uploaded when first drawn and again
 // when their version changes. The context must stay current for the renderer's whole life. While a write to
 // durable storage is in flight (WritesInFlight) the frames are not drawn: the last picture stays.
+// At a render scale below 1 the cameras draw into a picture of their own that much smaller, which is
+// then stretched over the frame (filtered) under the overlay, always drawn at full resolution.
 class Renderer final : public FrameSystem {
  public:
   struct Stats {
@@ -39,6 +41,9 @@ class Renderer final : public FrameSystem {
 
   // The 2D list drawn over the 3D view every frame (the UI's); null for none. Kept, not copied.
   void setOverlay(const DrawList2D* overlay);
+  // The share of the frame's width and height the 3D view is drawn at, from 0.25 to 1 (the default).
+  void setRenderScale(float scale);
+  float renderScale() const;
   void tick(World& world, FramePhase phase) override;
   // Draws one frame of `world` at `size` pixels.
   void render(World& world, glm::ivec2 size);

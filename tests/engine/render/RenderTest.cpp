@@ -282,6 +282,33 @@ TEST_P(RenderTest, OverlayQuadsCoverTheirRectanglesWithinTheirClip) {
 
 // A frame of the world's loop while a write is in flight could show what the write records before
 // it is durable: the picture of the frame before stays until the write lands.
+TEST_P(RenderTest, AtAReducedScaleTheViewIsStretchedOverTheFrameAndTheOverlayStaysSharp) {
+  const glm::vec3 at{1.5f, 2.0f, 8.0f};
+  addBox("Box", at, glm::vec3(0.6f), {0.0f, 1.0f, 0.0f, 1.0f});
+  engine::DrawList2D overlay;
+  overlay.add({.min = {11, 30}, .max = {12, 50}, .colour = {1.0f, 1.0f, 0.0f, 1.0f}});
+  renderer_->setOverlay(&overlay);
+  const auto full = draw();
+  renderer_->setRenderScale(0.5f);
+  const auto half = draw();
+
+  ASSERT_EQ(half->width(), kSize.x);
+  const glm::vec3 screen = camera_->worldToScreenPoint(at);
+  const int x = static_cast<int>(screen.x);
+  const int y = static_cast<int>(screen.y);
+  EXPECT_GT(pixel(*half, x, y).g, 0.5f);
+  EXPECT_LT(pixel(*half, x, y).r, 0.1f);
+  EXPECT_GT(pixel(*half, kSize.x - 1 - x, y).r, 0.5f) << "its mirror image is sky";
+  for (const int row : {2, kSize.y / 2, kSize.y - 3}) {
+    SCOPED_TRACE(testing::Message() << "sky at row " << row);
+    expectColour(*half, 60, row, pixel(*full, 60, row));
+  }
+  expectColour(*half, 11, 40, {1.0f, 1.0f, 0.0f});
+  for (const int beside : {10, 12}) EXPECT_LT(pixel(*half, beside, 40).b, 0.9f) << "column " << beside;
+  expectColour(*half, 10, 40, pixel(*full, 10, 40));
+  EXPECT_EQ(renderer_->stats().drawCalls, 4) << "the sky, the box, the stretch, the overlay";
+}
+
 TEST_P(RenderTest, FramesWhileAWriteIsInFlightKeepTheLastPicture) {
   world_.addSystem(engine::FramePhase::Render, *renderer_);
   MeshRenderer& box = addBox("Box", {0.0f, 0.0f, 5.0f}, glm::vec3(2.0f), {0.8f, 0.2f, 0.2f, 1.0f});
