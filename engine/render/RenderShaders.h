@@ -91,25 +91,29 @@ void main() {
 }
 )";
 
+// The sky: one triangle over the view on the far plane. The points of the near and the far plane
+// under each corner come from the vertices; over the view they change linearly (the triangle's w
+// is 1), so each fragment only divides them to find its direction.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vNearPoint;
+out vec4 vFarPoint;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vNearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFarPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNearPoint;
+in vec4 vFarPoint;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 out vec4 fragColour;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 direction = normalize(vFarPoint.xyz / vFarPoint.w - vNearPoint.xyz / vNearPoint.w);
   float t = smoothstep(0.0, 1.0, clamp(direction.y / 0.70710678, 0.0, 1.0));
   fragColour = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
 }
