@@ -101,16 +101,41 @@ Bounds boundsOf(const Mesh& mesh) {
   return bounds;
 }
 
-// The distance from `eye` to the nearest point of `bounds` placed by `model` (its box in the
-// world, the eye inside it at 0).
-float distanceToBounds(const Bounds& bounds, const glm::mat4& model, const glm::vec3& eye) {
-  const glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
+// A mesh's bounds placed by its model matrix: the box around them along the world's axes.
+struct WorldBox {
+  glm::vec3 centre;
+  glm::vec3 extent;  // half its size
+};
+
+WorldBox placed(const Bounds& bounds, const glm::mat4& model) {
   const glm::vec3 half = (bounds.max - bounds.min) * 0.5f;
   const glm::mat3 axes(model);
-  const glm::vec3 extent =
-      glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
-  const glm::vec3 outside = glm::max(glm::abs(eye - centre) - extent, glm::vec3(0.0f));
-  return glm::length(outside);
+  return {glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f)),
+          glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z};
+}
+
+// The distance from `eye` to the nearest point of `box` (0 inside it).
+float distanceTo(const WorldBox& box, const glm::vec3& eye) {
+  return glm::length(glm::max(glm::abs(eye - box.centre) - box.extent, glm::vec3(0.0f)));
+}
+
+// The six planes that bound what `viewProjection` shows, each (normal, offset) with the inside
+// where dot(normal, p) + offset >= 0.
+using Frustum = std::array<glm::vec4, 6>;
+
+Frustum frustumOf(const glm::mat4& viewProjection) {
+  const glm::mat4 rows = glm::transpose(viewProjection);
+  return {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+          rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+}
+
+// Whether all of `box` lies outside one of the planes (then nothing of it can show).
+bool outside(const WorldBox& box, const Frustum& frustum) {
+  for (const glm::vec4& plane : frustum) {
+    const glm::vec3 normal(plane);
+    if (glm::dot(normal, box.centre) + plane.w + glm::dot(glm::abs(normal), box.extent) < 0.0f) return true;
+  }
+  return false;
 }
 
 // A mirroring scale turns the winding round: those draw in batches of their own.
@@ -251,7 +276,7 @@ struct Renderer::Impl {
   void drawSky(const glm::mat4& viewProjection);
   void setSceneUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
   void setMeshUniforms(const ShaderProgram& program, const Camera& camera, const glm::mat4& viewProjection);
-  void gatherMeshes(const World& world, const Camera& camera);
+  void gatherMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection);
   void drawMeshes(const Camera& camera, const glm::mat4& viewProjection, std::size_t begin, std::size_t end,
                   const ShaderProgram& program);
   void drawTranslucent(const Camera& camera, const glm::mat4& viewProjection, std::size_t begin);
@@ -472,7 +497,7 @@ void Renderer::Impl::drawCamera(const World& world, const Camera& camera) {
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  gatherMeshes(world, camera);
+  gatherMeshes(world, camera, viewProjection);
   const std::size_t solidEnd = addBatches(solid);
   const std::size_t fadedEnd = addBatches(faded);
   addBatches(translucent);
@@ -526,12 +551,13 @@ void Renderer::Impl::setMeshUniforms(const ShaderProgram& program, const Camera&
   program.set("uAmbient", look.ambient);
 }
 
-// Meshes draw instanced, one call per batch of a mesh kind and winding. Opaque ones wholly beyond
+// Meshes draw instanced, one call per batch of a mesh kind and winding; those whose bounds lie
+// wholly outside the camera's view are left out. Opaque ones wholly beyond
 // the camera's near fade go first, with the program that discards nothing (so the depth test can
 // run before the shading); opaque ones that reach into it follow, then translucent ones far to
 // near. Opaque ones keep one order (kind, then age), so that coplanar faces meet the same way
 // every frame.
-void Renderer::Impl::gatherMeshes(const World& world, const Camera& camera) {
+void Renderer::Impl::gatherMeshes(const World& world, const Camera& camera, const glm::mat4& viewProjection) {
   solid.clear();
   faded.clear();
   translucent.clear();
@@ -539,16 +565,18 @@ void Renderer::Impl::gatherMeshes(const World& world, const Camera& camera) {
   batches.clear();
   const glm::vec3 eye = camera.eye();
   const bool fades = camera.nearFade.y > camera.nearFade.x;
+  const Frustum frustum = frustumOf(viewProjection);
   for (const MeshRenderer* renderer : RenderRegistry::all<MeshRenderer>()) {
     if (!inWorld(renderer, world) || !visibleTo(camera, *renderer)) continue;
     const glm::mat4& model = renderer->transform().localToWorldMatrix();
+    const WorldBox box = placed(meshBounds[static_cast<std::size_t>(renderer->mesh)], model);
+    if (outside(box, frustum)) continue;
     const int key = batchKey(*renderer, model);
     if (renderer->drawColour().a < 0.999f) {
       translucent.push_back({renderer, key, glm::distance(eye, renderer->transform().position())});
       continue;
     }
-    const Bounds& bounds = meshBounds[static_cast<std::size_t>(renderer->mesh)];
-    const bool near = fades && distanceToBounds(bounds, model, eye) <= camera.nearFade.y;
+    const bool near = fades && distanceTo(box, eye) <= camera.nearFade.y;
     (near ? faded : solid).push_back({renderer, key, 0.0f});
   }
   const auto byKind = [](const Drawn& a, const Drawn& b) {

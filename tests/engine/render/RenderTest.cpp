@@ -165,6 +165,36 @@ TEST_P(RenderTest, MeshesOfAKindShareACallAndEachKeepsItsOwnLook) {
   EXPECT_EQ(renderer_->stats().triangles, 1 + 4 * boxTriangles);
 }
 
+TEST_P(RenderTest, MeshesWhollyOutOfViewAreLeftOutAndThoseReachingIntoItDrawn) {
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+    glm::vec3 scale;
+    bool drawn;
+  };
+  for (const Case& c :
+       {Case{"ahead", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), true},
+        Case{"behind the eye", {0.0f, 0.0f, -5.0f}, glm::vec3(1.0f), false},
+        Case{"far off to the left", {-40.0f, 0.0f, 5.0f}, glm::vec3(1.0f), false},
+        Case{"beyond the far plane", {0.0f, 0.0f, camera_->farClip + 5.0f}, glm::vec3(1.0f), false},
+        Case{"centred behind, long enough to reach ahead", {0.0f, -1.0f, -4.0f}, {1.0f, 1.0f, 20.0f}, true},
+        Case{"centred off to the side, wide enough to reach in",
+             {-30.0f, 0.0f, 5.0f},
+             {62.0f, 1.0f, 1.0f},
+             true}}) {
+    SCOPED_TRACE(c.what);
+    MeshRenderer& box = addBox("Box", c.at, c.scale, {0.0f, 1.0f, 0.0f, 1.0f});
+    box.unlit = true;
+    const auto picture = draw();
+    EXPECT_EQ(renderer_->stats().meshDraws, c.drawn ? 1 : 0);
+    if (c.drawn) {
+      const glm::vec3 screen = camera_->worldToScreenPoint({0.0f, c.at.y, 5.0f});
+      EXPECT_GT(pixel(*picture, static_cast<int>(screen.x), static_cast<int>(screen.y)).g, 0.5f);
+    }
+    box.gameObject().setActive(false);
+  }
+}
+
 TEST_P(RenderTest, FogHidesFarSurfacesAndSparesNearOnes) {
   settings_->fog = true;
   settings_->fogColour = {0.3f, 0.9f, 0.3f};
