@@ -18,11 +18,13 @@
 // draw_calls, triangles, mesh_draws and particles of that view, and frame, the frame it is.
 // Then the same view is drawn kAutoFrames times at the render scale a window's RenderScaleGovernor
 // picks from those frame times: ms_auto_median and ms_auto_p95 of the last kViewRepeats frames,
-// and auto_scale, the scale they were drawn at.
+// and auto_scale, the scale they were drawn at; and kViewRepeats times at each fixed scale of
+// kFixedScales: ms_median_sP and ms_p95_sP at P percent.
 // BENCH_VIEW_PNG=FOLDER also writes each map's busiest view there as MapN.png (at full scale).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -82,6 +84,7 @@ constexpr glm::ivec2 kProbeSize{18, 39};
 const int kViewRepeats = SmokeRun::pick(120, 3);
 const int kViewWarmUp = SmokeRun::pick(10, 1);
 const int kAutoFrames = SmokeRun::pick(300, 3);
+constexpr std::array<int, 2> kFixedScales{65, 50};
 
 using Clock = std::chrono::steady_clock;
 
@@ -320,6 +323,7 @@ void BM_BusiestView(benchmark::State& state) {
   engine::Screen::setSize(kWindowSize.x, kWindowSize.y);
   std::vector<double> frames;
   std::vector<double> autoFrames;
+  std::array<std::vector<double>, kFixedScales.size()> fixedFrames;
   float autoScale = 1.0f;
   engine::Renderer::Stats drawn;
   int frame = -1;
@@ -366,6 +370,15 @@ void BM_BusiestView(benchmark::State& state) {
       if (i == kAutoFrames - kViewRepeats) autoScale = renderer.renderScale();
       renderer.setRenderScale(governor.frame(ms));
     }
+    for (std::size_t s = 0; s < kFixedScales.size(); ++s) {
+      renderer.setRenderScale(static_cast<float>(kFixedScales[s]) / 100.0f);
+      for (int i = 0; i < kViewWarmUp + kViewRepeats; ++i) {
+        const auto start = Clock::now();
+        renderer.render(launch.world, kWindowSize);
+        context->finish();
+        if (i >= kViewWarmUp) fixedFrames[s].push_back(Milliseconds(Clock::now() - start));
+      }
+    }
     if (drawn.triangles != busiest.stats.triangles) {
       const std::string message = "the replayed frame draws " + std::to_string(drawn.triangles) +
                                   " triangles, not the " + std::to_string(busiest.stats.triangles) + " found";
@@ -382,6 +395,12 @@ void BM_BusiestView(benchmark::State& state) {
   state.counters["ms_auto_median"] = scaled.median;
   state.counters["ms_auto_p95"] = scaled.p95;
   state.counters["auto_scale"] = autoScale;
+  for (std::size_t s = 0; s < kFixedScales.size(); ++s) {
+    const Figures fixed = FiguresOf(fixedFrames[s]);
+    const std::string suffix = "_s" + std::to_string(kFixedScales[s]);
+    state.counters["ms_median" + suffix] = fixed.median;
+    state.counters["ms_p95" + suffix] = fixed.p95;
+  }
   state.counters["draw_calls"] = drawn.drawCalls;
   state.counters["triangles"] = drawn.triangles;
   state.counters["mesh_draws"] = drawn.meshDraws;
