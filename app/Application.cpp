@@ -338,17 +338,15 @@ bool Application::playFrame() {
       (play.frames >= options_.frames || (autoplayer_ != nullptr && autoplayer_->finished())))
     return false;
   play.world.step(kFrameDelta);
-  if (play.window != nullptr) {
-    play.window->present();
-    adaptRenderScale(play);
-  }
+  if (play.window != nullptr) play.window->present();
+  if (paced()) adaptRenderScale(play);
   ++play.frames;
   return true;
 }
 
-// A window's 3D view is drawn at the scale the pace of its frames allows (the UI always at full
-// resolution); screenshots and headless runs stay at full scale. Only the picture follows the
-// clock: nothing the game holds or traces does.
+// A paced window's 3D view is drawn at the scale the pace of its frames allows (the UI always at
+// full resolution); screenshots and headless runs, on a page's canvas too, stay at full scale. Only the
+// picture follows the clock: nothing the game holds or traces does.
 void Application::adaptRenderScale(Play& play) {
   const auto now = std::chrono::steady_clock::now();
   if (play.lastPresent != std::chrono::steady_clock::time_point{}) {
