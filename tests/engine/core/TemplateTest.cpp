@@ -170,8 +170,10 @@ TEST(TemplateTest, ACopyBuiltWhereADestroyedOneWasRunsAndReadsAsANewOne) {
   // Changed every way a game changes a copy before it goes.
   first.setName("Changed");
   first.setLayer(4);
-  first.getComponent<Recorder>()->counter = 99;
-  first.getComponent<Recorder>()->setEnabled(false);
+  Recorder* recorder = first.getComponent<Recorder>();
+  ASSERT_NE(recorder, nullptr);
+  recorder->counter = 99;
+  recorder->setEnabled(false);
   first.transform().child(1).gameObject().setActive(true);
   world.destroy(*first.transform().child(0).gameObject().getComponent<Recorder>());
   world.createGameObject("Added", &first.transform()).addComponent<Recorder>();
