@@ -53,6 +53,16 @@ std::string AutoplaySession::Line(const std::string& name, const Autoplayer::Lev
   return line.str();
 }
 
+void AutoplaySession::StoreProgressAt(int level) {
+  const Progress progress = ProgressAt(level);
+  DataManager data;
+  data.SetLevel(level);
+  data.SetCoins(progress.coins);
+  data.SetSkillLevel("FireBall", progress.fireBall);
+  data.SetSkillLevel("Paralysis", progress.paralysis);
+  data.SetSkillLevel("BubbleBlast", progress.bubbleBlast);
+}
+
 bool AutoplaySession::prepare(const std::filesystem::path& folder, int level) {
   std::error_code error;
   std::filesystem::remove_all(folder, error);
@@ -65,15 +75,7 @@ bool AutoplaySession::prepare(const std::filesystem::path& folder, int level) {
   // A store kept outside the folder (a browser's) starts empty too.
   opened.store->deleteAll();
   engine::PreferenceStore::setCurrent(opened.store.get());
-  {
-    const Progress progress = ProgressAt(level);
-    DataManager data;
-    data.SetLevel(level);
-    data.SetCoins(progress.coins);
-    data.SetSkillLevel("FireBall", progress.fireBall);
-    data.SetSkillLevel("Paralysis", progress.paralysis);
-    data.SetSkillLevel("BubbleBlast", progress.bubbleBlast);
-  }
+  StoreProgressAt(level);
   const bool saved = opened.store->save();
   engine::PreferenceStore::setCurrent(nullptr);
   return saved;

@@ -36,6 +36,8 @@ class AutoplaySession final : public engine::FrameLoop::Run {
     int bubbleBlast = 0;
   };
   static Progress ProgressAt(int level);
+  // Writes ProgressAt(level), and the level itself, into the current preference store.
+  static void StoreProgressAt(int level);
 
   AutoplaySession(LaunchOptions options, std::ostream& out, std::ostream& err);
   ~AutoplaySession() override;

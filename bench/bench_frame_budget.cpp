@@ -136,15 +136,7 @@ bool Prepare(const std::filesystem::path& folder, int level) {
   if (opened.store == nullptr) return false;
   opened.store->deleteAll();
   engine::PreferenceStore::setCurrent(opened.store.get());
-  {
-    const Quorvex::AutoplaySession::Progress progress = Quorvex::AutoplaySession::ProgressAt(level);
-    Quorvex::DataManager data;
-    data.SetLevel(level);
-    data.SetCoins(progress.coins);
-    data.SetSkillLevel("FireBall", progress.fireBall);
-    data.SetSkillLevel("Paralysis", progress.paralysis);
-    data.SetSkillLevel("BubbleBlast", progress.bubbleBlast);
-  }
+  Quorvex::AutoplaySession::StoreProgressAt(level);
   const bool saved = opened.store->save();
   engine::PreferenceStore::setCurrent(nullptr);
   return saved;

@@ -111,13 +111,7 @@ class Launch {
     engine::PreferenceStore::setCurrent(&store);
     Quorvex::RegisterGameComponents();
     engine::ContentRoot::set(Content());
-    const Quorvex::AutoplaySession::Progress progress = Quorvex::AutoplaySession::ProgressAt(level);
-    Quorvex::DataManager data;
-    data.SetLevel(level);
-    data.SetCoins(progress.coins);
-    data.SetSkillLevel("FireBall", progress.fireBall);
-    data.SetSkillLevel("Paralysis", progress.paralysis);
-    data.SetSkillLevel("BubbleBlast", progress.bubbleBlast);
+    Quorvex::AutoplaySession::StoreProgressAt(level);
     world.addSystem(engine::FramePhase::Tweens, tweens);
     world.addSystem(engine::FramePhase::Animation, animation);
     if (autoplay) player.emplace(world, input, locator(), Quorvex::Autoplayer::Mode::OneLevel);
