@@ -2,7 +2,9 @@
 
 Files a test makes (input scripts and the like) are served from memory under their own paths.
 Every answer says `Cache-Control: no-cache`, so a browser asks again each time and only a
-service worker's own cache can answer while the server is stopped.
+service worker's own cache can answer while the server is stopped. Every answer is the file
+whole: the standard handler's "not modified" compares whole seconds of the file's time, and a
+file a test rewrites within the second it was first served would read as unchanged.
 """
 
 import functools
@@ -33,6 +35,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
             self._state.requests.append(path)
             extra = self._state.extra.get(path)
         if extra is None:
+            del self.headers["If-Modified-Since"]
             return super().do_GET()
         body, content_type = extra
         self.send_response(200)
