@@ -23,4 +23,14 @@ std::filesystem::path ContentRoot::resolve(std::string_view relative) {
   return root() / relative;
 }
 
+void ContentRoot::resolveInto(std::string& into, std::string_view relative) {
+  const std::string& base = root().native();
+  into.clear();
+  if (relative.empty() || relative.front() != '/') {
+    into += base;
+    if (!base.empty() && base.back() != '/') into += '/';
+  }
+  into += relative;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -15,6 +16,9 @@ class ContentRoot {
   static void set(std::filesystem::path root);
   // `relative` under the content root ("Services/QXConfig.json").
   static std::filesystem::path resolve(std::string_view relative);
+  // The same path as resolve(relative), spelled into `into`, a buffer the caller keeps: no
+  // allocation once it has held a path as long.
+  static void resolveInto(std::string& into, std::string_view relative);
 };
 
 }  // namespace engine

@@ -19,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `relative` under the content root, as ContentRoot::resolve spells it, written into `into`.
-void resolveInto(std::string& into, std::string_view relative) {
-  const std::string& root = ContentRoot::path().native();
-  into.clear();
-  if (relative.empty() || relative.front() != '/') {
-    into += root;
-    if (!root.empty() && root.back() != '/') into += '/';
-  }
-  into += relative;
-}
-
 // Resources of one kind by the path of their file ("<content root>/Templates/SoundElement.json"),
 // so that a process that moves to another content folder reads that folder's files. A lookup
 // allocates nothing once the cache has spelled a path as long.
@@ -37,12 +26,12 @@ template <class T>
 class Cache {
  public:
   std::shared_ptr<const T> find(std::string_view key) const {
-    resolveInto(file_, key);
+    ContentRoot::resolveInto(file_, key);
     const auto it = entries_.find(file_);
     return it != entries_.end() ? it->second : nullptr;
   }
   void put(std::string_view key, std::shared_ptr<const T> value) {
-    resolveInto(file_, key);
+    ContentRoot::resolveInto(file_, key);
     entries_.insert_or_assign(file_, std::move(value));
   }
   std::size_t sweep() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ContentFolder.h"
+#include "engine/assets/ContentRoot.h"
 #include "engine/core/Template.h"
 #include "tests/support/counting/AllocationCounter.h"
 
@@ -115,6 +116,22 @@ TEST_F(ResourcesTest, ARequestTheCacheServesAllocatesNothing) {
   }
   EXPECT_TRUE(same);
   EXPECT_EQ(allocations, 0);
+}
+
+// The cache spells its keys through resolveInto; it must name the file resolve names, or a
+// cached resource would be looked up under another path than it was read from.
+TEST(ContentRootTest, ResolveIntoSpellsThePathResolveGives) {
+  const std::filesystem::path kept = engine::ContentRoot::path();
+  std::string into = "left over from an earlier call";
+  for (const char* root : {"", "/content", "/content/", "content"}) {
+    engine::ContentRoot::set(root);
+    for (const char* relative : {"Templates/Walker.json", "/elsewhere/Walker.json", "", "Fonts/"}) {
+      engine::ContentRoot::resolveInto(into, relative);
+      EXPECT_EQ(into, engine::ContentRoot::resolve(relative).native())
+          << "root '" << root << "', '" << relative << "'";
+    }
+  }
+  engine::ContentRoot::set(kept);
 }
 
 }  // namespace
